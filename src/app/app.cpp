@@ -1,0 +1,183 @@
+#include "app/app.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/wiring.hpp"
+#include "core/game_manager.hpp"
+#include "platform/errors.hpp"
+#include "platform/headless/script_runner.hpp"
+#include "platform/log.hpp"
+#include "platform/presenter.hpp"
+#include "platform/scene_loader.hpp"
+#include "platform/store.hpp"
+
+namespace game {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FindAssets(const Options& o, const char* argv0) {
+  if (o.assets) return *o.assets;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  // Installed (PREFIX/bin/foodtruck -> PREFIX/share/foodtruck/assets), next to the binary, or
+  // the source tree the binary was built from.
+  for (fs::path p : {exe.parent_path().parent_path() / "share" / "foodtruck" / "assets",
+                     exe.parent_path() / "assets", fs::path(FOODTRUCK_SOURCE_ASSETS)})
+    if (fs::is_directory(p / "scenes", ec)) return p;
+  return FOODTRUCK_SOURCE_ASSETS;
+}
+
+fs::path DefaultPrefs() {
+  char* dir = SDL_GetPrefPath("foodtruck", "foodtruck");
+  fs::path p = dir ? fs::path(dir) / "prefs.json" : fs::path("foodtruck-prefs.json");
+  SDL_free(dir);
+  return p;
+}
+
+engine::Reachability ParseReachability(const std::string& s) {
+  if (s == "none") return engine::Reachability::None;
+  if (s == "carrier") return engine::Reachability::Carrier;
+  return engine::Reachability::Wifi;
+}
+
+// Runs frames at the fixed step while the display paces presentation.
+void WindowLoop(engine::World& world, engine::Presenter& presenter) {
+  const double step = engine::World::kFrameTime;
+  Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+  double lag = 0;
+  while (!world.quitRequested() && presenter.PumpEvents(world)) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    if (!presenter.Visible()) {
+      SDL_Delay(50);
+      continue;  // minimised: the simulation waits
+    }
+    lag += std::min(elapsed, 0.25);  // after a stall, slow down instead of spiralling
+    while (lag >= step && !world.quitRequested()) {
+      world.Frame();
+      lag -= step;
+    }
+    presenter.Present(world);
+  }
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "foodtruck: %s\n%s", parsed.error.c_str(), Usage());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(Usage(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("foodtruck %s\n", FOODTRUCK_VERSION);
+    return 0;
+  }
+
+  for (auto& [field, value] : o.set)
+    if (!GameManager::Instance().SetField(field, value)) {
+      std::fprintf(stderr, "foodtruck: --set %s=%s: no such game-state field, or a bad value\n%s",
+                   field.c_str(), value.c_str(), Usage());
+      return 2;
+    }
+
+  std::optional<engine::InputScript> script;
+  if (o.input) try {
+      script = engine::InputScript::Load(*o.input);
+    } catch (const engine::LoadError& e) {
+      std::fprintf(stderr, "foodtruck: %s\n", e.what());
+      return 2;
+    }
+
+  fs::path assets = FindAssets(o, argv[0]);
+  engine::Store store(o.prefs ? fs::path(*o.prefs) : DefaultPrefs());
+
+  engine::Registry registry;
+  RegisterAll(registry);
+  engine::SceneLoader loader(registry, assets);
+
+  engine::World world;
+  world.random.Seed(o.seed);
+  world.store = &store;
+  world.viewport = {o.width, o.height};
+  if (o.reachability) world.reachability = ParseReachability(*o.reachability);
+  engine::GlobalTrace().print = o.trace;
+  engine::GlobalTrace().SetClock([&world] { return world.time(); });
+  InstallSystems(world, assets);
+  world.SetSceneBuilder([&](engine::World& w, int index) {
+    if (o.sceneFile && index == o.scene)
+      loader.BuildFile(w, *o.sceneFile);
+    else
+      loader.Build(w, index);
+  });
+
+  engine::PresenterOptions po{o.width, o.height, assets, !o.headless};
+  std::unique_ptr<engine::Presenter> presenter;
+  if (o.headless) {
+    presenter = engine::CreateOffscreenPresenter(po);
+  } else {
+    std::string error;
+    presenter = engine::CreateWindowPresenter(po, error);
+    if (!presenter) {
+      std::fprintf(stderr,
+                   "foodtruck: cannot open a window (%s).\n"
+                   "To run without a display, use --headless with --input, --seconds or "
+                   "--frames.\n",
+                   error.c_str());
+      return 1;
+    }
+  }
+
+  int exitCode = 0;
+  try {
+    world.LoadSceneNow(o.scene);
+    if (!o.headless) {
+      WindowLoop(world, *presenter);
+    } else if (script) {
+      engine::ScriptRunner runner(std::move(*script), world,
+                                  {[](const std::string& f) { return GameManager::Instance().GetField(f); },
+                                   [&](const std::string& file) {
+                                     return presenter->Screenshot(world, file);
+                                   },
+                                   [&](const std::string& name) {
+                                     return presenter->UiButtonCentre(world, name);
+                                   }});
+      while (runner.Step() && !world.quitRequested()) world.Frame();
+      exitCode = runner.exitCode();
+      if (exitCode != 0) std::fprintf(stderr, "foodtruck: %s\n", runner.message().c_str());
+    } else {
+      long long frames = o.frames ? *o.frames
+                                  : static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
+      for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame();
+    }
+  } catch (const engine::LoadError& e) {
+    std::fprintf(stderr, "foodtruck: %s\n", e.what());
+    return 2;
+  }
+  if (o.screenshot) {
+    std::string err = presenter->Screenshot(world, *o.screenshot);
+    if (!err.empty()) {
+      std::fprintf(stderr, "foodtruck: --screenshot %s: %s\n", o.screenshot->c_str(), err.c_str());
+      return exitCode ? exitCode : 1;
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace game

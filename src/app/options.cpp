@@ -1,0 +1,124 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+
+const char* Usage() {
+  return "usage: foodtruck [options]\n"
+         "  (no options)            play in a window\n"
+         "  --headless              no window, fixed step, as fast as possible;\n"
+         "                          needs --input, --seconds or --frames\n"
+         "  --input FILE            play an input script\n"
+         "  --seconds S             run S simulated seconds\n"
+         "  --frames N              run N frames\n"
+         "  --scene N               start in scene N (0-5, default 0)\n"
+         "  --scene-file FILE       start in the scene described by FILE\n"
+         "  --seed N                seed of the random numbers (default 1)\n"
+         "  --prefs FILE            file of the saved keys\n"
+         "  --set FIELD=VALUE       set a game-state field before the first scene (repeatable)\n"
+         "  --reachability none|carrier|wifi\n"
+         "                          pretend this network state\n"
+         "  --trace                 print game events on standard output\n"
+         "  --screenshot FILE       write a PNG of the last frame\n"
+         "  --window WxH            window or screenshot size (default 1280x720)\n"
+         "  --assets DIR            where the game's assets are\n"
+         "  --help, --version\n";
+}
+
+namespace {
+
+template <class T>
+bool ParseNum(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    auto bad = [&](const std::string& why) { r.error = a + " " + v + ": " + why; };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--trace") o.trace = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--input") {
+      if (!value(v)) break;
+      o.input = v;
+    } else if (a == "--seconds") {
+      if (!value(v)) break;
+      double s;
+      if (!ParseNum(v, s) || !std::isfinite(s) || s < 0) { bad("expected seconds >= 0"); break; }
+      o.seconds = s;
+    } else if (a == "--frames") {
+      if (!value(v)) break;
+      long long n;
+      if (!ParseNum(v, n) || n < 0) { bad("expected a frame count >= 0"); break; }
+      o.frames = n;
+    } else if (a == "--scene") {
+      if (!value(v)) break;
+      int n;
+      if (!ParseNum(v, n) || n < 0 || n > 5) { bad("expected a scene index 0-5"); break; }
+      o.scene = n;
+    } else if (a == "--scene-file") {
+      if (!value(v)) break;
+      o.sceneFile = v;
+    } else if (a == "--seed") {
+      if (!value(v)) break;
+      unsigned long long n;
+      if (!ParseNum(v, n)) { bad("expected a whole number"); break; }
+      o.seed = n;
+    } else if (a == "--prefs") {
+      if (!value(v)) break;
+      o.prefs = v;
+    } else if (a == "--set") {
+      if (!value(v)) break;
+      auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) { bad("expected FIELD=VALUE"); break; }
+      o.set.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--reachability") {
+      if (!value(v)) break;
+      if (v != "none" && v != "carrier" && v != "wifi") { bad("expected none, carrier or wifi"); break; }
+      o.reachability = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) break;
+      o.screenshot = v;
+    } else if (a == "--window") {
+      if (!value(v)) break;
+      auto x = v.find('x');
+      int w, h;
+      if (x == std::string::npos || !ParseNum(v.substr(0, x), w) || !ParseNum(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192) {
+        bad("expected WIDTHxHEIGHT, for example 1280x720");
+        break;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--assets") {
+      if (!value(v)) break;
+      o.assets = v;
+    } else {
+      r.error = "unknown option " + a;
+      break;
+    }
+  }
+  if (r.error.empty() && o.headless && !o.input && !o.seconds && !o.frames)
+    r.error = "--headless needs --input, --seconds or --frames";
+  return r;
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "platform/input.hpp"
+
+namespace engine {
+
+void Input::BeginFrame() {
+  pressed_ = released_ = false;
+  keys_ = 0;
+  // A press and its release in one frame would give the press no frame of its own; keep the
+  // release for the next frame instead.
+  while (!queue_.empty()) {
+    PointerEvent e = queue_.front();
+    if (e.kind == PointerEvent::Release && pressed_) break;
+    queue_.pop_front();
+    switch (e.kind) {
+      case PointerEvent::Press:
+        if (held_) break;  // a second finger while one is down: ignored
+        held_ = pressed_ = true;
+        finger_ = e.finger;
+        pointer_ = e.screen;
+        break;
+      case PointerEvent::Move:
+        if (!held_ || e.finger == finger_) pointer_ = e.screen;
+        break;
+      case PointerEvent::Release:
+        if (!held_ || e.finger != finger_) break;
+        pointer_ = e.screen;
+        held_ = false;
+        released_ = true;
+        break;
+      case PointerEvent::KeyDown:
+        keys_ |= 1u << static_cast<unsigned>(e.key);
+        break;
+    }
+  }
+}
+
+bool Input::KeyDown(Key k) const { return keys_ & (1u << static_cast<unsigned>(k)); }
+
+}  // namespace engine

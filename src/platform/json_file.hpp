@@ -1,0 +1,13 @@
+#pragma once
+// Reading the JSON files the game is given, with errors that point at the file, line and column.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+// Throws LoadError "FILE:LINE:COL: message" on a syntax error, "FILE: cannot be read" when absent.
+nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceName);
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// What shows the world to a person: a window (sdl/) or an offscreen surface for screenshots
+// (headless/). The frame loop is the same either way; only presentation differs.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/math.hpp"
+
+namespace engine {
+
+class World;
+
+struct PresenterOptions {
+  int width = 1280, height = 720;  // window or offscreen size in pixels
+  std::filesystem::path assets;
+  bool audio = true;  // open an audio device (the window only)
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Window and input events since the last call; false once the player closed the window.
+  virtual bool PumpEvents(World& world) = 0;
+  // Draws the current frame and shows it.
+  virtual void Present(World& world) = 0;
+  // Writes a PNG of the current frame; returns an error message, empty on success.
+  virtual std::string Screenshot(World& world, const std::string& file) = 0;
+  // Screen centre of an enabled, visible UI button, for input scripts.
+  virtual std::optional<Vec2> UiButtonCentre(World& world, const std::string& name) = 0;
+  // False while the window is minimised: the simulation and sound pause.
+  virtual bool Visible() const { return true; }
+};
+
+// A resizable window; nullptr with `error` set when no display can be opened.
+std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& options,
+                                                 std::string& error);
+// Offscreen software rendering for headless runs.
+std::unique_ptr<Presenter> CreateOffscreenPresenter(const PresenterOptions& options);
+
+}  // namespace engine

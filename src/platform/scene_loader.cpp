@@ -1,0 +1,286 @@
+#include "platform/scene_loader.hpp"
+
+#include <cstdio>
+
+#include "platform/behaviour.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider.hpp"
+#include "platform/json_file.hpp"
+#include "platform/log.hpp"
+
+namespace engine {
+
+using nlohmann::json;
+
+void FileContext::Fail(const std::string& field, const std::string& message) const {
+  std::string text = file + ": ";
+  if (!object.empty()) text += "object \"" + object + "\": ";
+  if (!field.empty()) text += field + ": ";
+  throw LoadError(text + message);
+}
+
+float ReadFloat(const json& v, const FileContext& ctx, const std::string& field) {
+  if (!v.is_number()) ctx.Fail(field, "expected a number, found " + v.dump());
+  return v.get<float>();
+}
+
+int ReadInt(const json& v, const FileContext& ctx, const std::string& field) {
+  if (!v.is_number_integer()) ctx.Fail(field, "expected an integer, found " + v.dump());
+  return v.get<int>();
+}
+
+bool ReadBool(const json& v, const FileContext& ctx, const std::string& field) {
+  if (!v.is_boolean()) ctx.Fail(field, "expected true or false, found " + v.dump());
+  return v.get<bool>();
+}
+
+std::string ReadString(const json& v, const FileContext& ctx, const std::string& field) {
+  if (!v.is_string()) ctx.Fail(field, "expected a string, found " + v.dump());
+  return v.get<std::string>();
+}
+
+Vec3 ReadVec3(const json& v, const FileContext& ctx, const std::string& field, float defaultZ) {
+  if (!v.is_array() || v.size() < 2 || v.size() > 3)
+    ctx.Fail(field, "expected [x, y] or [x, y, z], found " + v.dump());
+  Vec3 out{ReadFloat(v[0], ctx, field), ReadFloat(v[1], ctx, field), defaultZ};
+  if (v.size() == 3) out.z = ReadFloat(v[2], ctx, field);
+  return out;
+}
+
+Vec2 ReadVec2(const json& v, const FileContext& ctx, const std::string& field) {
+  if (!v.is_array() || v.size() != 2) ctx.Fail(field, "expected [x, y], found " + v.dump());
+  return {ReadFloat(v[0], ctx, field), ReadFloat(v[1], ctx, field)};
+}
+
+Color ReadColor(const json& v, const FileContext& ctx, const std::string& field) {
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    unsigned r, g, b, a = 255;
+    if ((s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
+        (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4))
+      return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    ctx.Fail(field, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], found " + v.dump());
+  }
+  if (!v.is_array() || v.size() < 3 || v.size() > 4)
+    ctx.Fail(field, "expected [r, g, b] or [r, g, b, a] (0..1), found " + v.dump());
+  Color c{ReadFloat(v[0], ctx, field), ReadFloat(v[1], ctx, field), ReadFloat(v[2], ctx, field),
+          1};
+  if (v.size() == 4) c.a = ReadFloat(v[3], ctx, field);
+  return c;
+}
+
+void CheckKeys(const json& obj, std::initializer_list<std::string_view> allowed,
+               const FileContext& ctx, const std::string& where) {
+  if (!obj.is_object()) ctx.Fail(where, "expected an object, found " + obj.dump());
+  for (auto& [k, v] : obj.items()) {
+    bool ok = false;
+    for (auto a : allowed) ok = ok || a == k;
+    if (!ok) ctx.Fail(where.empty() ? k : where + "." + k, "unknown field");
+  }
+}
+
+GameObject* ResolveObject(SceneLoader& loader, const std::string& name) {
+  return loader.Resolve(name);
+}
+
+SceneLoader::SceneLoader(const Registry& registry, std::filesystem::path assetsDir)
+    : registry_(registry), assetsDir_(std::move(assetsDir)) {}
+
+std::filesystem::path SceneLoader::SceneFile(int index) const {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%02d-", index);
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(assetsDir_ / "scenes", ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(prefix, 0) == 0 && e.path().extension() == ".json") return e.path();
+  }
+  throw LoadError((assetsDir_ / "scenes").string() + ": no scene file for build index " +
+                  std::to_string(index) + " (expected " + prefix + "NAME.json)");
+}
+
+void SceneLoader::Build(World& world, int index) { BuildFile(world, SceneFile(index)); }
+
+void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
+  world_ = &world;
+  created_.clear();
+  deferred_.clear();
+  materials_.clear();
+  needs_.clear();
+  world.BeginBuild();
+  try {
+    ReadFile(file, 0);
+    for (auto& d : deferred_) d(*this);
+    for (auto& n : needs_)
+      for (auto name : n.names)
+        if (!Resolve(std::string(name)))
+          throw LoadError(file.string() + ": " + n.type + " (in " + n.file +
+                          ") needs an object named \"" + std::string(name) +
+                          "\", which the scene lacks");
+  } catch (...) {
+    world.EndBuild();
+    throw;
+  }
+  world.EndBuild();
+}
+
+void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
+  FileContext ctx{file.string(), {}};
+  if (depth > 8) ctx.Fail("include", "includes nest too deeply");
+  json root = ReadJsonFile(file);
+  CheckKeys(root, {"include", "materials", "objects"}, ctx, "");
+  if (root.contains("materials")) {
+    if (!root["materials"].is_object()) ctx.Fail("materials", "expected an object");
+    for (auto& [name, m] : root["materials"].items()) {
+      CheckKeys(m, {"color", "offset"}, ctx, "materials." + name);
+      auto mat = std::make_shared<Material>();
+      if (m.contains("color")) mat->color = ReadColor(m["color"], ctx, "materials." + name);
+      if (m.contains("offset")) mat->textureOffset = ReadVec2(m["offset"], ctx, "materials." + name);
+      materials_[name] = mat;
+    }
+  }
+  if (root.contains("include")) {
+    if (!root["include"].is_array()) ctx.Fail("include", "expected an array of file names");
+    for (auto& inc : root["include"]) {
+      std::string rel = ReadString(inc, ctx, "include");
+      std::filesystem::path p = assetsDir_ / "scenes" / rel;
+      if (!std::filesystem::exists(p)) ctx.Fail("include", "no such file \"" + p.string() + "\"");
+      ReadFile(p, depth + 1);
+    }
+  }
+  if (root.contains("objects")) AddObjects(root["objects"], nullptr, file.string());
+}
+
+void SceneLoader::AddObjects(const json& list, GameObject* parent, const std::string& file) {
+  FileContext ctx{file, parent ? parent->name() : ""};
+  if (!list.is_array()) ctx.Fail(parent ? "children" : "objects", "expected an array of objects");
+  for (auto& o : list) AddObject(o, parent, file);
+}
+
+void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string& file) {
+  FileContext ctx{file, {}};
+  if (!o.is_object()) ctx.Fail("objects", "expected an object, found " + o.dump());
+  if (!o.contains("name")) ctx.Fail("objects", "an object without a \"name\"");
+  ctx.object = ReadString(o["name"], ctx, "name");
+  GameObject* obj = world_->Create(ctx.object, parent);
+  created_.push_back(obj);
+  // Transform and flags first, so that components can read them.
+  for (auto& [key, v] : o.items()) {
+    if (key == "pos") obj->localPosition = ReadVec3(v, ctx, key);
+    else if (key == "rot") {
+      if (v.is_number()) obj->localEuler = {0, 0, ReadFloat(v, ctx, key)};
+      else obj->localEuler = ReadVec3(v, ctx, key);
+    } else if (key == "scale") {
+      if (v.is_number()) {
+        float s = ReadFloat(v, ctx, key);
+        obj->localScale = {s, s, 1};
+      } else {
+        obj->localScale = ReadVec3(v, ctx, key, 1);
+      }
+    } else if (key == "persistent") obj->persistent = ReadBool(v, ctx, key);
+  }
+  for (auto& [key, v] : o.items()) {
+    if (key == "name" || key == "pos" || key == "rot" || key == "scale" || key == "persistent" ||
+        key == "active" || key == "children" || key == "behaviours")
+      continue;
+    const Registry::ComponentLoader* loader = registry_.FindComponent(key);
+    if (!loader) ctx.Fail(key, "unknown field");
+    (*loader)(*obj, v, ctx, *this);
+  }
+  if (o.contains("behaviours")) {
+    const json& list = o["behaviours"];
+    if (!list.is_array()) ctx.Fail("behaviours", "expected an array");
+    for (auto& b : list) {
+      if (!b.is_object() || !b.contains("type"))
+        ctx.Fail("behaviours", "each behaviour needs a \"type\"");
+      std::string type = ReadString(b["type"], ctx, "behaviours.type");
+      const Registry::BehaviourType* bt = registry_.FindBehaviour(type);
+      if (!bt) ctx.Fail("behaviours.type", "unknown behaviour type \"" + type + "\"");
+      std::unique_ptr<Behaviour> behaviour = bt->create();
+      for (auto& [field, value] : b.items())
+        if (field != "type") bt->setField(*behaviour, field, value, ctx, deferred_);
+      if (!bt->needs.empty()) needs_.push_back({file, type, bt->needs});
+      obj->Attach(std::move(behaviour));
+    }
+  }
+  if (o.contains("children")) AddObjects(o["children"], obj, file);
+  // Activation last, so that children exist when an inactive parent hides them.
+  if (o.contains("active")) obj->SetActive(ReadBool(o["active"], ctx, "active"));
+}
+
+GameObject* SceneLoader::Resolve(const std::string& name) const {
+  for (GameObject* o : created_)
+    if (o->name() == name) return o;
+  return world_ ? world_->FindAny(name) : nullptr;
+}
+
+std::shared_ptr<Material> SceneLoader::SharedMaterial(const std::string& name) const {
+  auto it = materials_.find(name);
+  return it == materials_.end() ? nullptr : it->second;
+}
+
+bool SceneLoader::SpriteExists(const std::string& collection, const std::string& sprite) const {
+  std::error_code ec;
+  return std::filesystem::exists(assetsDir_ / "art" / collection / (sprite + ".svg"), ec) ||
+         std::filesystem::exists(assetsDir_ / "art" / collection / (sprite + ".png"), ec);
+}
+
+// ---- core components ----
+
+namespace {
+
+void LoadSprite(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader& loader) {
+  CheckKeys(v, {"sprite", "order", "color", "material", "size", "mode"}, ctx, "sprite");
+  auto* s = obj.Add<SpriteRenderer>();
+  if (v.contains("sprite")) {
+    std::string ref = ReadString(v["sprite"], ctx, "sprite.sprite");
+    auto slash = ref.find('/');
+    if (slash == std::string::npos)
+      ctx.Fail("sprite.sprite", "expected \"collection/sprite\", found \"" + ref + "\"");
+    s->collection = ref.substr(0, slash);
+    s->sprite = ref.substr(slash + 1);
+    if (!loader.SpriteExists(s->collection, s->sprite))
+      ctx.Fail("sprite.sprite", "no sprite \"" + s->sprite + "\" in collection \"" +
+                                    s->collection + "\" (assets/art/" + s->collection + "/)");
+  }
+  if (v.contains("order")) s->sortingOrder = ReadInt(v["order"], ctx, "sprite.order");
+  if (v.contains("color")) s->color = ReadColor(v["color"], ctx, "sprite.color");
+  if (v.contains("material")) {
+    std::string m = ReadString(v["material"], ctx, "sprite.material");
+    s->material = loader.SharedMaterial(m);
+    if (!s->material) ctx.Fail("sprite.material", "no shared material \"" + m + "\"");
+  }
+  if (v.contains("mode")) {
+    std::string m = ReadString(v["mode"], ctx, "sprite.mode");
+    if (m == "simple") s->drawMode = SpriteRenderer::DrawMode::Simple;
+    else if (m == "sized") s->drawMode = SpriteRenderer::DrawMode::Sized;
+    else if (m == "tiled") s->drawMode = SpriteRenderer::DrawMode::Tiled;
+    else ctx.Fail("sprite.mode", "expected simple, sized or tiled, found \"" + m + "\"");
+  }
+  if (v.contains("size")) s->size = ReadVec2(v["size"], ctx, "sprite.size");
+}
+
+void LoadCollider(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
+  CheckKeys(v, {"size", "offset", "trigger", "enabled"}, ctx, "collider");
+  auto* c = obj.Add<BoxCollider>();
+  if (v.contains("size")) c->size = ReadVec2(v["size"], ctx, "collider.size");
+  if (v.contains("offset")) c->offset = ReadVec2(v["offset"], ctx, "collider.offset");
+  if (v.contains("trigger")) c->isTrigger = ReadBool(v["trigger"], ctx, "collider.trigger");
+  if (v.contains("enabled")) c->enabled = ReadBool(v["enabled"], ctx, "collider.enabled");
+}
+
+void LoadCamera(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
+  CheckKeys(v, {"zoom", "background"}, ctx, "camera");
+  auto* c = obj.Add<Camera>();
+  if (v.contains("zoom")) c->zoom = ReadFloat(v["zoom"], ctx, "camera.zoom");
+  if (v.contains("background")) c->background = ReadColor(v["background"], ctx, "camera.background");
+}
+
+}  // namespace
+
+void RegisterCoreComponents(Registry& registry) {
+  registry.AddComponent("sprite", LoadSprite);
+  registry.AddComponent("collider", LoadCollider);
+  registry.AddComponent("camera", LoadCamera);
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+// The world: the loaded scene's objects, the frame loop and the services behaviours reach.
+//
+// One frame (fixed step):
+//   input -> pointer entries -> Tick -> systems (tweens, then effects) -> routines
+//   -> removals -> requested scene load.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/camera.hpp"
+#include "platform/input.hpp"
+#include "platform/object.hpp"
+#include "platform/random.hpp"
+#include "platform/routine.hpp"
+
+namespace engine {
+
+class Store;
+class Behaviour;
+
+// A per-frame engine service (tweens, particles, audio clocks, animators).
+class FrameSystem {
+ public:
+  enum Phase { Tweens = 0, Effects = 1 };
+  virtual ~FrameSystem() = default;
+  virtual void Advance(World& world, float dt) = 0;
+  virtual void SceneUnloaded(World&) {}
+};
+
+enum class Reachability { None, Carrier, Wifi };
+
+// Screen settings that scenes apply; the window follows what makes sense on a desktop.
+struct ScreenSettings {
+  bool landscapeLeft = false;
+  bool neverSleep = false;
+  bool fullScreenRequested = false;
+};
+
+class World {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects
+  GameObject* Create(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* object);  // with its subtree, at the end of the frame
+  // Active object with that name, in scene order; nullptr when there is none.
+  GameObject* Find(std::string_view name) const;
+  // Any object with that name, active or not.
+  GameObject* FindAny(std::string_view name) const;
+  GameObject* Get(ObjectId id) const;
+  // Every live object in scene order (parents before children).
+  std::vector<GameObject*> Objects() const;
+  std::vector<GameObject*> Roots() const;
+
+  // Messages by name: every behaviour of the object that lists the method runs it.
+  void SendMessage(GameObject* target, std::string_view method,
+                   std::optional<int> arg = std::nullopt);
+
+  // Scenes
+  using SceneBuilder = std::function<void(World&, int index)>;
+  void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+  void LoadScene(int index);       // takes effect at the end of the frame
+  void LoadSceneNow(int index);    // between frames only (start-up, tests)
+  int sceneIndex() const { return sceneIndex_; }
+  long long sceneFrames() const { return sceneFrames_; }  // frames run since the scene loaded
+
+  // Frame loop
+  void Frame();
+  double time() const { return time_; }
+  float deltaTime() const { return kFrameTime; }
+  long long frameCount() const { return frame_; }
+  bool paused = false;  // full-screen ads, minimised window: frames do nothing
+
+  void AddSystem(FrameSystem::Phase phase, std::unique_ptr<FrameSystem> system);
+  template <class T>
+  T* System() const {
+    for (auto& [p, s] : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Picking: the front-most enabled collider under a world point (nearest the camera, then the
+  // highest sorting order, then the latest in scene order).
+  GameObject* Pick(Vec2 worldPoint) const;
+  Camera* MainCamera() const;
+  Vec2 PointerWorld() const;  // the pointer through the main camera
+  Vec2 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec2 world) const;
+
+  // Routines
+  void StartRoutine(Behaviour& owner, Routine routine);
+  void StopRoutines(const Behaviour& owner);
+
+  // Services
+  Input input;
+  Random random;
+  Viewport viewport;
+  ScreenSettings screen;
+  Reachability reachability = Reachability::Wifi;
+  Store* store = nullptr;
+  std::function<void(const std::string&)> openUrl;
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Called after a scene's objects exist and before its first frame.
+  std::vector<std::function<void(World&)>> onSceneLoaded;
+
+  // While building a scene, behaviours attached get their Init only when the build ends, so that
+  // every object and field of the scene exists by then.
+  void BeginBuild() { building_ = true; }
+  void EndBuild();
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  struct RoutineSlot {
+    ObjectId owner;
+    const Behaviour* behaviour;
+    Routine::Handle handle;
+    bool dead = false;
+    bool running = false;
+  };
+
+  void Initialise(Behaviour& b);
+  void DeliverPointer();
+  void RunTicks();
+  void RunRoutines();
+  void Resume(RoutineSlot& slot);
+  void ApplyRemovals();
+  void UnloadScene();
+  bool Alive(const Behaviour* b) const;
+  void BeginPending();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<ObjectId, GameObject*> byId_;
+  std::vector<std::pair<FrameSystem::Phase, std::unique_ptr<FrameSystem>>> systems_;
+  std::vector<RoutineSlot> routines_;
+  SceneBuilder sceneBuilder_;
+  ObjectId nextId_ = 1;
+  std::optional<int> pendingScene_;
+  int sceneIndex_ = -1;
+  long long sceneFrames_ = 0;
+  double time_ = 0;
+  long long frame_ = 0;
+  bool quitRequested_ = false;
+  bool removalsPending_ = false;
+  bool building_ = false;
+  std::vector<std::pair<ObjectId, Behaviour*>> pendingInit_;
+  ObjectId pressedObject_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+# Runs one input script through the real binary, headless, with a fresh prefs file.
+# Header lines of the script:  "# args: FLAGS"  and  "# expect-exit: N" (default 0).
+file(STRINGS ${SCRIPT} header LIMIT_COUNT 10)
+set(args "")
+set(expected 0)
+foreach(line ${header})
+  if(line MATCHES "^# args: (.*)$")
+    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# expect-exit: ([0-9]+)")
+    set(expected ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(prefs ${CMAKE_CURRENT_BINARY_DIR}/e2e-${name}-prefs.json)
+file(REMOVE ${prefs})
+execute_process(COMMAND ${BIN} --headless --prefs ${prefs} --input ${SCRIPT} ${args}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL expected)
+  message(FATAL_ERROR "${SCRIPT}: exit ${rc}, expected ${expected}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
