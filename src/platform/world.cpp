@@ -103,6 +103,7 @@ void World::UnloadScene() {
   ApplyRemovals();
   for (auto& [phase, s] : systems_) s->SceneUnloaded(*this);
   pressedObject_ = 0;
+  pressedLayer_ = nullptr;
 }
 
 void World::LoadSceneNow(int index) {
@@ -160,15 +161,26 @@ void World::DeliverPointer() {
       if (b->IsActive()) (b->*entry)();
   };
   if (input.pressedThisFrame()) {
-    GameObject* hit = Pick(PointerWorld());
-    pressedObject_ = hit ? hit->id() : 0;
-    deliver(&Behaviour::PointerDown);
+    pressedLayer_ = nullptr;
+    pressedObject_ = 0;
+    for (auto& [phase, s] : systems_)
+      if (s->PointerPress(*this, input.pointer())) {
+        pressedLayer_ = s.get();
+        break;
+      }
+    if (!pressedLayer_) {
+      GameObject* hit = Pick(PointerWorld());
+      pressedObject_ = hit ? hit->id() : 0;
+      deliver(&Behaviour::PointerDown);
+    }
   } else if (input.held()) {
     deliver(&Behaviour::PointerDrag);
   }
   if (input.releasedThisFrame()) {
+    if (pressedLayer_) pressedLayer_->PointerRelease(*this, input.pointer());
     deliver(&Behaviour::PointerUp);
     pressedObject_ = 0;
+    pressedLayer_ = nullptr;
   }
 }
 

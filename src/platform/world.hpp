@@ -30,6 +30,10 @@ class FrameSystem {
   virtual ~FrameSystem() = default;
   virtual void Advance(World& world, float dt) = 0;
   virtual void SceneUnloaded(World&) {}
+  // Screen-space layers (UI, full-screen ads) see a press before the world does; true takes
+  // the press, and its release, away from the world's colliders.
+  virtual bool PointerPress(World&, Vec2 /*screen*/) { return false; }
+  virtual void PointerRelease(World&, Vec2 /*screen*/) {}
 };
 
 enum class Reachability { None, Carrier, Wifi };
@@ -157,6 +161,7 @@ class World {
   bool building_ = false;
   std::vector<std::pair<ObjectId, Behaviour*>> pendingInit_;
   ObjectId pressedObject_ = 0;
+  FrameSystem* pressedLayer_ = nullptr;
 };
 
 }  // namespace engine

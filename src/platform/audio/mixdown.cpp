@@ -1,0 +1,109 @@
+#include "platform/audio/mixdown.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/voice.hpp"
+
+namespace engine::audio {
+
+namespace {
+
+constexpr double kEndFade = 0.005;
+
+std::uint64_t MixSeed(std::uint64_t a, std::uint64_t b) {
+  NoiseSource n(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull));
+  return n.NextBits();
+}
+
+// Adds the voice for `layer` and, when it repeats, its copies. `seed` identifies the layer so that
+// adding a layer elsewhere does not change this one's noise.
+void AddVoices(const Layer& layer, double onset, double freq, double hold, double gain, int copies,
+               std::uint64_t seed, std::vector<Voice>& out) {
+  NoiseSource chance(seed);
+  for (int k = 0; k < copies; ++k) {
+    Voice v{&layer, onset + layer.start, layer.freq.value_or(freq), hold, gain, MixSeed(seed, k)};
+    if (k > 0 || layer.repeat.every > 0) {
+      const Repeat& r = layer.repeat;
+      v.onset += r.every * (k + r.jitter * chance.Unit());
+      v.freq *= std::exp2(r.pitch * (2.0 * chance.Unit() - 1.0) / 12.0);
+      v.gain *= 1.0 - r.gain * chance.Unit();
+    }
+    out.push_back(v);
+  }
+}
+
+double TracksLength(const Recipe& r) {
+  double beats = 0;
+  for (const Track& t : r.tracks) beats = std::max(beats, t.repeat * t.line.beats);
+  return beats * 60.0 / r.tempo;
+}
+
+std::vector<Voice> CollectVoices(const Recipe& r, double clipLength) {
+  std::vector<Voice> voices;
+  for (size_t i = 0; i < r.layers.size(); ++i) {
+    const Layer& l = r.layers[i];
+    bool repeats = l.repeat.every > 0;
+    int copies = !repeats ? 1
+                 : l.repeat.count
+                     ? *l.repeat.count
+                     : std::max(1, static_cast<int>(std::floor((clipLength - l.start) / l.repeat.every + 1e-9)));
+    // In a loop a layer sounds all the way round unless told otherwise; elsewhere a layer without
+    // a length is a hit that releases as soon as it has decayed.
+    double hold = l.length.value_or(r.loop && !repeats ? clipLength - l.start
+                                                       : l.env.attack + l.env.decay);
+    AddVoices(l, 0, 0, hold, 1, copies, MixSeed(r.seed, i), voices);
+  }
+  const double beat = r.tracks.empty() ? 0 : 60.0 / r.tempo;
+  for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
+    const Track& t = r.tracks[ti];
+    std::uint64_t trackSeed = MixSeed(r.seed, 1000 + ti);
+    std::uint64_t n = 0;
+    for (int rep = 0; rep < t.repeat; ++rep) {
+      for (const SequencedNote& note : t.line.notes) {
+        double onset = (rep * t.line.beats + note.beat) * beat;
+        double held = note.beats * beat * t.gate;
+        for (double freq : note.frequencies)
+          for (const Layer& l : t.instrument)
+            AddVoices(l, onset, freq, l.length.value_or(held), t.gain, l.repeat.count.value_or(1),
+                      MixSeed(trackSeed, n++), voices);
+      }
+    }
+  }
+  return voices;
+}
+
+}  // namespace
+
+std::vector<float> Mixdown(const Recipe& r) {
+  const double rate = r.sampleRate;
+  double length = r.duration.value_or(r.loop ? TracksLength(r) : 0);
+  std::vector<Voice> voices = CollectVoices(r, length);
+  if (!r.duration && !r.loop)
+    for (const Voice& v : voices) length = std::max(length, v.onset + v.hold + v.layer->env.release);
+
+  const size_t size = std::max<size_t>(1, static_cast<size_t>(std::llround(length * rate)));
+  std::vector<float> mix(size, 0.0f);
+  bool cut = false;
+  for (const Voice& v : voices) {
+    std::vector<float> samples = RenderVoice(v, r.sampleRate);
+    size_t at = static_cast<size_t>(std::llround(v.onset * rate));
+    for (size_t i = 0; i < samples.size(); ++i, ++at) {
+      if (r.loop) {
+        mix[at % size] += samples[i];
+      } else if (at < size) {
+        mix[at] += samples[i];
+      } else {
+        cut = true;
+        break;
+      }
+    }
+  }
+  if (cut) {
+    size_t fade = std::min(size, static_cast<size_t>(kEndFade * rate));
+    for (size_t i = 0; i < fade; ++i) mix[size - 1 - i] *= static_cast<float>(i) / fade;
+  }
+  return mix;
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,15 @@
+#pragma once
+// Turns a recipe into the voices it plays and mixes them into one buffer.
+#include <vector>
+
+#include "platform/audio/recipe.hpp"
+
+namespace engine::audio {
+
+// Unscaled mono mix. A loop's buffer is exactly one period long, and whatever still sounds at its
+// end (a release, a ringing note, the tail of a filter) is folded back onto its start, so the
+// loop point is a plain continuation of the signal. A one-shot ends with its last release, or at
+// its duration with a short fade when that cuts sound off.
+std::vector<float> Mixdown(const Recipe& recipe);
+
+}  // namespace engine::audio
