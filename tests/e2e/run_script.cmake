@@ -1,11 +1,13 @@
 # Runs one input script through the real binary, headless, with a fresh prefs file.
 # Header lines of the script:  "# args: FLAGS"  and  "# expect-exit: N" (default 0).
+cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 10)
 set(args "")
 set(expected 0)
 foreach(line ${header})
   if(line MATCHES "^# args: (.*)$")
-    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+    string(REPLACE "@FIXTURES@" "${FIXTURES}" line_args "${CMAKE_MATCH_1}")
+    separate_arguments(args UNIX_COMMAND "${line_args}")
   elseif(line MATCHES "^# expect-exit: ([0-9]+)")
     set(expected ${CMAKE_MATCH_1})
   endif()
@@ -17,4 +19,7 @@ execute_process(COMMAND ${BIN} --headless --prefs ${prefs} --input ${SCRIPT} ${a
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL expected)
   message(FATAL_ERROR "${SCRIPT}: exit ${rc}, expected ${expected}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(NOT expected EQUAL 0 AND NOT err MATCHES "${name}.txt:[0-9]+: ")
+  message(FATAL_ERROR "${SCRIPT}: the failure does not name FILE:LINE\nstderr:\n${err}")
 endif()

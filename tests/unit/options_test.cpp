@@ -1,0 +1,49 @@
+// The command line: good flags parse, every mistake is refused with a reason.
+#include <gtest/gtest.h>
+
+#include "app/options.hpp"
+
+using game::ParseOptions;
+
+TEST(Options, ParsesTheFlagsScriptsAndToolsUse) {
+  auto r = ParseOptions({"--headless", "--scene", "3", "--input", "k.txt", "--seed", "42",
+                         "--set", "Randm=2", "--set", "Resumes=true", "--reachability", "none",
+                         "--trace", "--window", "2560x1440", "--prefs", "/tmp/p.json"});
+  ASSERT_EQ(r.error, "");
+  const game::Options& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scene, 3);
+  EXPECT_EQ(*o.input, "k.txt");
+  EXPECT_EQ(o.seed, 42u);
+  ASSERT_EQ(o.set.size(), 2u);
+  EXPECT_EQ(o.set[1], (std::pair<std::string, std::string>{"Resumes", "true"}));
+  EXPECT_EQ(*o.reachability, "none");
+  EXPECT_TRUE(o.trace);
+  EXPECT_EQ(o.width, 2560);
+  EXPECT_EQ(o.height, 1440);
+}
+
+struct BadArgs {
+  std::vector<std::string> args;
+  const char* expected;
+};
+
+class OptionErrors : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(OptionErrors, AreRefused) {
+  auto r = ParseOptions(GetParam().args);
+  EXPECT_NE(r.error.find(GetParam().expected), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionErrors,
+    ::testing::Values(BadArgs{{"--fly"}, "unknown option --fly"},
+                      BadArgs{{"--headless"}, "needs --input, --seconds or --frames"},
+                      BadArgs{{"--scene", "6"}, "expected a scene index 0-5"},
+                      BadArgs{{"--scene"}, "--scene needs a value"},
+                      BadArgs{{"--seconds", "-1"}, "expected seconds >= 0"},
+                      BadArgs{{"--frames", "ten"}, "expected a frame count"},
+                      BadArgs{{"--set", "Randm"}, "expected FIELD=VALUE"},
+                      BadArgs{{"--reachability", "5g"}, "expected none, carrier or wifi"},
+                      BadArgs{{"--window", "1280"}, "expected WIDTHxHEIGHT"},
+                      BadArgs{{"--window", "10x10"}, "expected WIDTHxHEIGHT"}));

@@ -1,0 +1,159 @@
+// Scenes from files: what a good file builds, and what each kind of mistake reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/collider.hpp"
+#include "platform/errors.hpp"
+#include "platform/scene_loader.hpp"
+#include "test_behaviours.hpp"
+
+namespace fs = std::filesystem;
+using testing_support::Recorder;
+
+namespace {
+
+const fs::path kAssets = fs::path(FOODTRUCK_TEST_FIXTURES) / "assets";
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  SceneLoaderTest() : loader(registry, kAssets) {
+    engine::RegisterCoreComponents(registry);
+    testing_support::RegisterTestBehaviours(registry);
+  }
+  // Writes `text` to a scratch scene file and returns its path.
+  fs::path Scratch(const std::string& text) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    fs::path p = fs::temp_directory_path() / ("foodtruck-scene-" + name + ".json");
+    std::ofstream(p) << text;
+    return p;
+  }
+  engine::Registry registry;
+  engine::SceneLoader loader;
+  engine::World world;
+};
+
+}  // namespace
+
+TEST_F(SceneLoaderTest, BuildsObjectsTransformsComponentsAndFields) {
+  world.SetSceneBuilder([&](engine::World& w, int i) { loader.Build(w, i); });
+  world.LoadSceneNow(0);
+  engine::GameObject* panel = world.Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->localPosition, (engine::Vec3{1, 1, 5}));
+  EXPECT_EQ(panel->localScale, (engine::Vec3{2, 2, 1}));
+  auto* r = panel->Get<Recorder>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->label, "panel");
+  EXPECT_EQ(r->count, 3);
+  EXPECT_FLOAT_EQ(r->speed, 1.5f);
+  EXPECT_TRUE(r->on);
+  EXPECT_EQ(r->target.get(), world.Find("Arrow"));
+  EXPECT_EQ(r->names, (std::vector<std::string>{"a", "b"}));
+
+  // The inactive child exists, but Find does not see it.
+  EXPECT_EQ(world.Find("Inner"), nullptr);
+  engine::GameObject* inner = world.FindAny("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->parent(), panel);
+  EXPECT_EQ(panel->Child(0), inner);
+  // World position goes through the parent's scale: (1, 1) + 2 * (0.5, 0).
+  EXPECT_NEAR(inner->Position().x, 2, 1e-5);
+  EXPECT_NEAR(inner->Position().y, 1, 1e-5);
+  EXPECT_FLOAT_EQ(inner->Get<engine::BoxCollider>()->size.y, 0.5f);
+  auto* s = inner->Get<engine::SpriteRenderer>();
+  EXPECT_EQ(s->collection, "fix");
+  EXPECT_FLOAT_EQ(s->DrawnColor().a, 0.5f);
+  EXPECT_EQ(world.Find("Arrow")->Get<engine::SpriteRenderer>()->sortingOrder, 7);
+}
+
+TEST_F(SceneLoaderTest, BehavioursGetInitAfterTheWholeSceneExists) {
+  Recorder::Journal().clear();
+  world.SetSceneBuilder([&](engine::World& w, int i) { loader.Build(w, i); });
+  world.LoadSceneNow(1);  // includes the shared arrow prefab
+  EXPECT_NE(world.Find("Arrow"), nullptr);
+  EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"Button.Init"}));
+}
+
+TEST_F(SceneLoaderTest, SceneFilesAreFoundByBuildIndex) {
+  EXPECT_EQ(loader.SceneFile(1).filename(), "01-counter.json");
+  try {
+    loader.SceneFile(4);
+    FAIL();
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("build index 4"), std::string::npos) << e.what();
+  }
+}
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  const char* expected;  // part of the message
+};
+
+class SceneLoaderErrors : public SceneLoaderTest,
+                          public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(SceneLoaderErrors, NameTheFileTheObjectAndTheField) {
+  fs::path file = Scratch(GetParam().text);
+  try {
+    loader.BuildFile(world, file);
+    FAIL() << "loaded a broken scene";
+  } catch (const engine::LoadError& e) {
+    std::string msg = e.what();
+    EXPECT_NE(msg.find(file.string()), std::string::npos) << msg;
+    EXPECT_NE(msg.find(GetParam().expected), std::string::npos) << msg;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneLoaderErrors,
+    ::testing::Values(
+        BadScene{"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}", ":3:18:"},
+        BadScene{"unknown_top_level", R"({"object": []})", "object: unknown field"},
+        BadScene{"no_name", R"({"objects": [{"pos": [0, 0]}]})", "without a \"name\""},
+        BadScene{"unknown_component", R"({"objects": [{"name": "A", "sprit": {}}]})",
+                 "object \"A\": sprit: unknown field"},
+        BadScene{"bad_position", R"({"objects": [{"name": "A", "pos": [0]}]})",
+                 "object \"A\": pos: expected [x, y]"},
+        BadScene{"unknown_behaviour",
+                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Nope"}]}]})",
+                 "object \"A\": behaviours.type: unknown behaviour type \"Nope\""},
+        BadScene{"unknown_behaviour_field",
+                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder", "lable": "x"}]}]})",
+                 "object \"A\": behaviours.Recorder.lable: unknown field"},
+        BadScene{"wrong_field_type",
+                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder", "count": "3"}]}]})",
+                 "behaviours.Recorder.count: expected an integer"},
+        BadScene{"dangling_reference",
+                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder", "target": "Ghost"}]}]})",
+                 "behaviours.Recorder.target: no object named \"Ghost\""},
+        BadScene{"missing_needed_object",
+                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Needy"}]}]})",
+                 "Needy (in"},
+        BadScene{"missing_sprite",
+                 R"({"objects": [{"name": "A", "sprite": {"sprite": "fix/nothing"}}]})",
+                 "object \"A\": sprite.sprite: no sprite \"nothing\" in collection \"fix\""},
+        BadScene{"bad_sprite_mode",
+                 R"({"objects": [{"name": "A", "sprite": {"mode": "stretched"}}]})",
+                 "sprite.mode: expected simple, sized or tiled"},
+        BadScene{"unknown_material",
+                 R"({"objects": [{"name": "A", "sprite": {"material": "gold"}}]})",
+                 "sprite.material: no shared material \"gold\""},
+        BadScene{"missing_include", R"({"include": ["nowhere.json"]})", "include: no such file"},
+        BadScene{"bad_child", R"({"objects": [{"name": "P", "children": [{"name": "C", "rot": "x"}]}]})",
+                 "object \"C\": rot: expected [x, y]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, AFailedLoadLeavesNoHalfBuiltInitPending) {
+  fs::path file = Scratch(R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder"}]},
+                               {"name": "B", "behaviours": [{"type": "Nope"}]}]})");
+  Recorder::Journal().clear();
+  EXPECT_THROW(loader.BuildFile(world, file), engine::LoadError);
+  // Attaching afterwards initialises at once again: the loader left build mode.
+  world.Create("Later")->Add<Recorder>();
+  EXPECT_EQ(Recorder::Journal().back(), "Later.Init");
+}
