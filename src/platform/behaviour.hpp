@@ -13,6 +13,7 @@ namespace engine {
 class Behaviour : public Component {
  public:
   virtual std::string_view TypeName() const = 0;
+  Behaviour* AsBehaviour() final { return this; }
 
   // Engine entries.
   virtual void Init() {}   // on creation (scene load or attach)

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class World;
 
@@ -13,6 +14,8 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   World& world() const;
   bool removed() const { return removed_; }
+  // Behaviours answer themselves; saves a dynamic_cast on every visit of the frame loop.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
  private:
   friend class GameObject;

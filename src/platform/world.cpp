@@ -139,17 +139,30 @@ void World::Frame() {
   if (pendingScene_) LoadSceneNow(*pendingScene_);
 }
 
+// Visits every behaviour of every live object by index, so that objects and behaviours added
+// during the visit are seen too, without copying lists every frame.
+template <class F>
+static void ForEachBehaviour(std::vector<std::unique_ptr<GameObject>>& objects, F&& f) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    GameObject* o = objects[i].get();
+    if (o->destroyPending()) continue;
+    const auto& comps = o->components();
+    for (size_t j = 0; j < comps.size(); ++j)
+      if (Behaviour* b = comps[j]->AsBehaviour(); b && !b->removed()) f(*b);
+  }
+}
+
 void World::BeginPending() {
   // Begin may activate objects or attach behaviours; those begin in this pass too.
   for (bool again = true; again;) {
     again = false;
-    for (GameObject* o : Objects())
-      for (Behaviour* b : o->Behaviours())
-        if (!b->begun_ && b->IsActive()) {
-          b->begun_ = true;
-          b->Begin();
-          again = true;
-        }
+    ForEachBehaviour(objects_, [&](Behaviour& b) {
+      if (!b.begun_ && b.IsActive()) {
+        b.begun_ = true;
+        b.Begin();
+        again = true;
+      }
+    });
   }
 }
 
@@ -185,9 +198,9 @@ void World::DeliverPointer() {
 }
 
 void World::RunTicks() {
-  for (GameObject* o : Objects())
-    for (Behaviour* b : o->Behaviours())
-      if (b->begun_ && b->IsActive()) b->Tick();
+  ForEachBehaviour(objects_, [](Behaviour& b) {
+    if (b.begun_ && b.IsActive()) b.Tick();
+  });
 }
 
 void World::StartRoutine(Behaviour& owner, Routine routine) {

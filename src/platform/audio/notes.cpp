@@ -61,8 +61,8 @@ NoteLine ParseNoteLine(std::string_view text) {
       while (true) {
         size_t plus = pitches.find('+', p);
         std::string_view name = pitches.substr(p, plus == std::string_view::npos ? plus : plus - p);
-        auto freq = NoteFrequency(name);
-        if (!freq) Bad(token, "\"" + std::string(name) + "\" is not a note name like C5 or F#3");
+        auto freq = name == "x" ? 0.0 : NoteFrequency(name);
+        if (!freq) Bad(token, "\"" + std::string(name) + "\" is not a note name like C5 or F#3, nor x");
         note.frequencies.push_back(*freq);
         if (plus == std::string_view::npos) break;
         p = plus + 1;

@@ -12,7 +12,7 @@ std::optional<double> NoteFrequency(std::string_view name);
 struct SequencedNote {
   double beat = 0;    // onset, in beats from the start of the line
   double beats = 1;   // how long it lasts
-  std::vector<double> frequencies;  // one per chord member
+  std::vector<double> frequencies;  // one per chord member; 0 for a hit without pitch
 };
 
 struct NoteLine {
@@ -21,8 +21,9 @@ struct NoteLine {
 };
 
 // Parses "C5:0.5 E5:0.5 r:1 | C4+E4+G4:2": whitespace-separated tokens NOTE[:BEATS], where NOTE is
-// a note name, several joined by '+' for a chord, or "r" for a rest; BEATS defaults to 1; "|" marks
-// a bar for the reader and is skipped. Throws std::invalid_argument naming the bad token.
+// a note name, several joined by '+' for a chord, "r" for a rest or "x" for a hit without pitch
+// (drums); BEATS defaults to 1; "|" marks a bar for the reader and is skipped. Throws
+// std::invalid_argument naming the bad token.
 NoteLine ParseNoteLine(std::string_view text);
 
 }  // namespace engine::audio
