@@ -54,6 +54,12 @@ class FieldList {
     fields.emplace_back(std::move(name), FieldPtr<T>(member));
     return *this;
   }
+  // Fields a class takes from a base it shares with others (the loading overlay's, say).
+  template <class M, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  FieldList& operator()(std::string name, M B::*member) {
+    return (*this)(std::move(name), static_cast<M T::*>(member));
+  }
   std::vector<std::pair<std::string, FieldPtr<T>>> fields;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/log.hpp"
 #include "platform/store.hpp"
 
 namespace fs = std::filesystem;
@@ -92,4 +93,17 @@ TEST_F(StoreTest, WithoutAFileKeysLiveForTheProcessOnly) {
   store.SetInt("lock", 1);
   EXPECT_EQ(store.GetInt("lock"), 1);
   EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(StoreTest, EveryWriteIsTracedWithTheSimulatedTime) {
+  engine::Trace& trace = engine::GlobalTrace();
+  trace.print = true;
+  trace.SetClock([] { return 12.35; });
+  ::testing::internal::CaptureStdout();
+  engine::Store store(file);
+  store.SetInt("lock", 1);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  trace.print = false;
+  trace.SetClock(nullptr);
+  EXPECT_EQ(out, "[12.350] pref lock 1\n");
 }
