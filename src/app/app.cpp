@@ -15,7 +15,9 @@
 #include "platform/log.hpp"
 #include "platform/presenter.hpp"
 #include "platform/scene_loader.hpp"
+#include "platform/sound/audio_system.hpp"
 #include "platform/store.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace game {
 
@@ -54,7 +56,9 @@ void WindowLoop(engine::World& world, engine::Presenter& presenter) {
   const double step = engine::World::kFrameTime;
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   double lag = 0;
+  auto* sound = world.System<engine::AudioSystem>();
   while (!world.quitRequested() && presenter.PumpEvents(world)) {
+    if (sound) sound->SetPaused(world.paused || !presenter.Visible());
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
@@ -119,7 +123,7 @@ int RunApp(int argc, char** argv) {
   if (o.reachability) world.reachability = ParseReachability(*o.reachability);
   engine::GlobalTrace().print = o.trace;
   engine::GlobalTrace().SetClock([&world] { return world.time(); });
-  InstallSystems(world, assets);
+  InstallSystems(world, assets, !o.headless);
   world.SetSceneBuilder([&](engine::World& w, int index) {
     if (o.sceneFile && index == o.scene)
       loader.BuildFile(w, *o.sceneFile);
@@ -131,6 +135,11 @@ int RunApp(int argc, char** argv) {
   std::unique_ptr<engine::Presenter> presenter;
   if (o.headless) {
     presenter = engine::CreateOffscreenPresenter(po);
+    if (!presenter) {
+      std::fprintf(stderr, "foodtruck: cannot create the offscreen renderer (%s)\n",
+                   SDL_GetError());
+      return 1;
+    }
   } else {
     std::string error;
     presenter = engine::CreateWindowPresenter(po, error);
@@ -155,8 +164,9 @@ int RunApp(int argc, char** argv) {
                                    [&](const std::string& file) {
                                      return presenter->Screenshot(world, file);
                                    },
-                                   [&](const std::string& name) {
-                                     return presenter->UiButtonCentre(world, name);
+                                   [&](const std::string& name) -> std::optional<engine::Vec2> {
+                                     auto* ui = world.System<engine::UiSystem>();
+                                     return ui ? ui->ButtonCentre(world, name) : std::nullopt;
                                    }});
       while (runner.Step() && !world.quitRequested()) world.Frame();
       exitCode = runner.exitCode();

@@ -9,6 +9,8 @@
 namespace game {
 
 void RegisterAll(engine::Registry& registry);
-void InstallSystems(engine::World& world, const std::filesystem::path& assets);
+// `audible`: play sound through the audio device (the window); headless runs stay silent.
+void InstallSystems(engine::World& world, const std::filesystem::path& assets,
+                    bool audible = false);
 
 }  // namespace game

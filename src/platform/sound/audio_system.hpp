@@ -1,0 +1,59 @@
+#pragma once
+// The audio sources' clocks and what the player hears of them.
+//
+// Every frame (Effects phase) the system wakes sources with playOnAwake whose object has become
+// active for the first time, stops sources whose object is inactive, hands every source to the
+// output, and then advances the playing ones in simulated time: a clip that does not loop ends
+// at its length. The clocks never depend on the output, so isPlaying reads the same headless and
+// in a window.
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/audio_source.hpp"
+#include "platform/sound/audio_output.hpp"
+#include "platform/sound/clip_library.hpp"
+#include "platform/world.hpp"
+
+namespace engine {
+
+class AudioSystem : public FrameSystem {
+ public:
+  AudioSystem(std::filesystem::path soundsDir, std::unique_ptr<AudioOutput> output);
+
+  void Advance(World& world, float dt) override;
+  void SceneUnloaded(World& world) override { Refresh(world); }
+  // Wakes, stops and hands the sources to the output without moving their clocks (after a scene
+  // load, so that its music starts with the scene).
+  void Refresh(World& world);
+
+  // The master mute: music and effects together. The sources' state goes on as before.
+  void SetMuted(bool muted);
+  bool muted() const { return muted_; }
+  // The output holds still while frames do not run (paused world, minimised window); the clocks
+  // hold still anyway.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  ClipLibrary& clips() { return clips_; }
+  bool audible() const { return output_->audible(); }
+
+ private:
+  struct Live {
+    AudioSource* source;
+    const audio::Clip* clip;
+    SourceKey key;
+  };
+
+  ClipLibrary clips_;
+  std::unique_ptr<AudioOutput> output_;
+  std::vector<Live> live_;
+  std::vector<SourceFrame> frames_;
+  std::set<SourceKey> awake_;   // playOnAwake sources already started
+  std::set<SourceKey> ranOut_;  // clips that reached their end in the last Advance
+  bool muted_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "platform/sound/mixer_output.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
+constexpr int kFirstChannels = 16;
+// Stops and restarts fade this long instead of cutting, which would click.
+constexpr int kFadeMs = 12;
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+class MixerOutput : public AudioOutput {
+ public:
+  MixerOutput() {
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    owned_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), false);
+  }
+  ~MixerOutput() override {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool audible() const override { return true; }
+
+  void Sync(std::span<const SourceFrame> sources) override {
+    std::erase_if(ringing_, [](const Ringing& r) { return !Mix_Playing(r.channel); });
+    std::set<SourceKey> seen;
+    for (const SourceFrame& s : sources) {
+      seen.insert(s.key);
+      Follow(s);
+      for (int i = 0; i < s.oneShots && s.clip; ++i) {
+        int ch = Start(*s.clip, false, s.volume);
+        if (ch >= 0) ringing_.push_back({ch, s.key});
+      }
+    }
+    for (auto it = voices_.begin(); it != voices_.end();) {
+      if (seen.contains(it->first)) {
+        ++it;
+      } else {
+        FadeOut(it->second.channel);
+        it = voices_.erase(it);
+      }
+    }
+    // Sounds of sources that are gone go with them.
+    std::erase_if(ringing_, [&](const Ringing& r) {
+      if (seen.contains(r.owner)) return false;
+      Mix_FadeOutChannel(r.channel, kFadeMs);
+      return true;
+    });
+  }
+
+  void SetPaused(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused)
+      Mix_Pause(-1);
+    else
+      Mix_Resume(-1);
+  }
+
+  void SetMuted(bool muted) override { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
+
+ private:
+  struct Voice {
+    int channel = -1;  // -1: the mixer could not start it
+    unsigned serial = 0;
+    const audio::Clip* clip = nullptr;
+    bool looped = false;  // started with endless loops
+    int volume = 0;
+  };
+  // A channel no source owns any more that plays out on its own.
+  struct Ringing {
+    int channel;
+    SourceKey owner;
+  };
+  struct Converted {
+    std::vector<Uint8> data;
+    Mix_Chunk* chunk = nullptr;
+  };
+
+  void Follow(const SourceFrame& s) {
+    auto it = voices_.find(s.key);
+    if (!s.playing || !s.clip) {
+      if (it == voices_.end()) return;
+      // A clip that ran out plays its last few milliseconds; a looped channel would go on.
+      if (s.ranOut && !it->second.looped && it->second.channel >= 0)
+        Release(it->second.channel, s.key);
+      else
+        FadeOut(it->second.channel);
+      voices_.erase(it);
+      return;
+    }
+    if (it == voices_.end() || it->second.serial != s.playSerial || it->second.clip != s.clip) {
+      if (it != voices_.end()) FadeOut(it->second.channel);
+      Voice v{Start(*s.clip, s.loop, s.volume), s.playSerial, s.clip, s.loop, MixVolume(s.volume)};
+      if (v.channel >= 0) owned_[static_cast<size_t>(v.channel)] = true;
+      voices_[s.key] = v;
+      return;
+    }
+    Voice& v = it->second;
+    if (v.channel < 0) return;
+    if (s.loop && !v.looped && !Mix_Playing(v.channel)) {
+      // Looping was switched on while the clip played once: keep it going.
+      Mix_PlayChannel(v.channel, Chunk(*s.clip), -1);
+      v.looped = true;
+    }
+    if (int vol = MixVolume(s.volume); vol != v.volume) {
+      Mix_Volume(v.channel, vol);
+      v.volume = vol;
+    }
+  }
+
+  // Returns the channel, or -1 when the mixer refused.
+  int Start(const audio::Clip& clip, bool loop, float volume) {
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return -1;
+    int ch = FreeChannel();
+    Mix_Volume(ch, MixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
+    if (paused_) Mix_Pause(ch);
+    return ch;
+  }
+
+  void FadeOut(int channel) {
+    if (channel < 0) return;
+    Mix_FadeOutChannel(channel, kFadeMs);
+    owned_[static_cast<size_t>(channel)] = false;
+  }
+
+  void Release(int channel, SourceKey owner) {
+    owned_[static_cast<size_t>(channel)] = false;
+    ringing_.push_back({channel, owner});
+  }
+
+  int FreeChannel() {
+    for (size_t ch = 0; ch < owned_.size(); ++ch)
+      if (!owned_[ch] && !Mix_Playing(static_cast<int>(ch))) {
+        std::erase_if(ringing_,
+                      [&](const Ringing& r) { return r.channel == static_cast<int>(ch); });
+        return static_cast<int>(ch);
+      }
+    size_t first = owned_.size();
+    owned_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(first * 2))), false);
+    return static_cast<int>(first);
+  }
+
+  // The clip converted to the device's format, once per clip.
+  Mix_Chunk* Chunk(const audio::Clip& clip) {
+    auto [it, fresh] = chunks_.try_emplace(&clip);
+    Converted& c = it->second;
+    if (!fresh) return c.chunk;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+                           format_, static_cast<Uint8>(channels_), frequency_);
+    if (!stream) return nullptr;
+    SDL_AudioStreamPut(stream, clip.samples.data(),
+                       static_cast<int>(clip.samples.size() * sizeof(float)));
+    SDL_AudioStreamFlush(stream);
+    c.data.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+    int got = SDL_AudioStreamGet(stream, c.data.data(), static_cast<int>(c.data.size()));
+    SDL_FreeAudioStream(stream);
+    if (got <= 0) return nullptr;
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(got));
+    return c.chunk;
+  }
+
+  int frequency_ = kFrequency;
+  Uint16 format_ = AUDIO_F32SYS;
+  int channels_ = 2;
+  bool paused_ = false;
+  std::vector<bool> owned_;  // by channel: a voice holds it
+  std::map<SourceKey, Voice> voices_;
+  std::vector<Ringing> ringing_;
+  std::map<const audio::Clip*, Converted> chunks_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::make_unique<MixerOutput>();
+}
+
+}  // namespace engine

@@ -1,0 +1,474 @@
+// Audio sources in simulated time, the "audio" scene-file key, the clip library, and what the
+// mixer output makes of the sources (on SDL's disk driver, which writes the mix to a file).
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio_source.hpp"
+#include "platform/errors.hpp"
+#include "platform/scene_loader.hpp"
+#include "platform/sound/sound.hpp"
+#include "platform/world.hpp"
+
+namespace fs = std::filesystem;
+using engine::AudioSource;
+using engine::AudioSystem;
+using engine::World;
+
+namespace {
+
+// 0.31 s is not a whole number of frames, so the frame in which it ends is unambiguous.
+constexpr const char* kBlip = R"({"duration": 0.31, "layers": [{"wave": "sine", "freq": 880}]})";
+constexpr const char* kHum =
+    R"({"loop": true, "duration": 0.5, "layers": [{"wave": "triangle", "freq": 220}]})";
+constexpr const char* kBroken = R"({"layers": [{"wave": "wobble", "freq": 440}]})";
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+int FramesFor(double seconds) {
+  return static_cast<int>(std::ceil(seconds / World::kFrameTime));
+}
+
+// A fresh assets folder with three recipes and room for scene files.
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // parameterised suites
+    dir = fs::temp_directory_path() / ("foodtruck-audio-" + name);
+    fs::remove_all(dir);
+    assets = dir / "assets";
+    WriteFile(assets / "sounds" / "Blip.json", kBlip);
+    WriteFile(assets / "sounds" / "Hum.json", kHum);
+    WriteFile(assets / "sounds" / "Broken.json", kBroken);
+    engine::RegisterCoreComponents(registry);
+    engine::RegisterSound(registry);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path Scene(const std::string& name, const std::string& text) {
+    fs::path p = assets / "scenes" / name;
+    WriteFile(p, text);
+    return p;
+  }
+  AudioSource* Source(World& w, const std::string& name, const std::string& clip,
+                      bool loop = false) {
+    auto* s = w.Create(name)->Add<AudioSource>();
+    s->clip = clip;
+    s->loop = loop;
+    return s;
+  }
+  static void Run(World& w, int frames) {
+    for (int i = 0; i < frames; ++i) w.Frame();
+  }
+
+  fs::path dir, assets;
+  engine::Registry registry;
+};
+
+using AudioClock = SoundTest;
+
+TEST_F(AudioClock, OneShotEndsAtItsLengthLoopDoesNot) {
+  World world;
+  AudioSystem& sound = engine::InstallSound(world, assets, false);
+  double length = sound.clips().Get("Blip").Duration();
+  ASSERT_NEAR(length, 0.31, 1e-3);
+  AudioSource* once = Source(world, "Once", "Blip");
+  AudioSource* looped = Source(world, "Looped", "Blip", true);
+  once->Play();
+  looped->Play();
+  Run(world, FramesFor(length) - 1);
+  EXPECT_TRUE(once->isPlaying());
+  world.Frame();
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_EQ(once->position(), 0);
+  Run(world, 3 * FramesFor(length));
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_GE(looped->position(), 0);
+  EXPECT_LT(looped->position(), length);
+}
+
+TEST_F(AudioClock, PlayRestartsFromTheBeginningAndStopStops) {
+  World world;
+  double length = engine::InstallSound(world, assets, false).clips().Get("Blip").Duration();
+  AudioSource* s = Source(world, "S", "Blip");
+  s->Play();
+  Run(world, 10);
+  EXPECT_NEAR(s->position(), 10 * World::kFrameTime, 1e-6);
+  s->Play();
+  EXPECT_EQ(s->position(), 0);
+  // The restart gets the clip's whole length again.
+  Run(world, FramesFor(length) - 1);
+  EXPECT_TRUE(s->isPlaying());
+  s->Stop();
+  world.Frame();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->position(), 0);
+}
+
+TEST_F(AudioClock, OneShotsLeaveThePlayStateAlone) {
+  World world;
+  engine::InstallSound(world, assets, false);
+  AudioSource* s = Source(world, "S", "Blip");
+  s->PlayOneShot();
+  world.Frame();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->TakeOneShots(), 0);  // handed to the output in that frame
+}
+
+TEST_F(AudioClock, ASourceOnAnInactiveObjectStops) {
+  World world;
+  engine::InstallSound(world, assets, false);
+  AudioSource* s = Source(world, "S", "Hum", true);
+  s->Play();
+  world.Frame();
+  s->gameObject().SetActive(false);
+  world.Frame();
+  EXPECT_FALSE(s->isPlaying());
+  s->gameObject().SetActive(true);
+  Run(world, 2);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+using PlayOnAwake = SoundTest;
+
+TEST_F(PlayOnAwake, StartsWithTheSceneOrWhenItsObjectFirstBecomesActive) {
+  Scene("00-a.json", R"({"objects": [
+      {"name": "Music", "audio": {"clip": "Hum", "loop": true, "playOnAwake": true}},
+      {"name": "Quiet", "audio": {"clip": "Hum", "loop": true}},
+      {"name": "Later", "active": false,
+       "audio": {"clip": "Hum", "loop": true, "playOnAwake": true}}]})");
+  World world;
+  engine::InstallSound(world, assets, false);
+  engine::SceneLoader loader(registry, assets);
+  world.SetSceneBuilder([&](World& w, int i) { loader.Build(w, i); });
+  world.LoadSceneNow(0);
+  // Before the first frame, so a controller's first Tick sees the music playing.
+  EXPECT_TRUE(world.FindAny("Music")->Get<AudioSource>()->isPlaying());
+  EXPECT_FALSE(world.FindAny("Quiet")->Get<AudioSource>()->isPlaying());
+  AudioSource* later = world.FindAny("Later")->Get<AudioSource>();
+  Run(world, 5);
+  EXPECT_FALSE(later->isPlaying());
+  later->gameObject().SetActive(true);
+  world.Frame();
+  EXPECT_TRUE(later->isPlaying());
+  // Only the first activation wakes it.
+  later->Stop();
+  later->gameObject().SetActive(false);
+  world.Frame();
+  later->gameObject().SetActive(true);
+  Run(world, 2);
+  EXPECT_FALSE(later->isPlaying());
+}
+
+TEST_F(PlayOnAwake, PersistentMusicPlaysOnThroughSceneLoads) {
+  Scene("00-menu.json", R"({"objects": [{"name": "Music", "persistent": true,
+      "audio": {"clip": "Hum", "loop": true, "playOnAwake": true}}]})");
+  Scene("01-next.json", R"({"objects": [{"name": "Other"}]})");
+  World world;
+  engine::InstallSound(world, assets, false);
+  engine::SceneLoader loader(registry, assets);
+  world.SetSceneBuilder([&](World& w, int i) { loader.Build(w, i); });
+  world.LoadSceneNow(0);
+  AudioSource* music = world.FindAny("Music")->Get<AudioSource>();
+  Run(world, 12);
+  unsigned serial = music->playSerial();
+  world.LoadScene(1);
+  world.Frame();  // 13th frame; the load happens at its end
+  ASSERT_EQ(world.sceneIndex(), 1);
+  world.Frame();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->playSerial(), serial);
+  EXPECT_NEAR(music->position(), 14 * World::kFrameTime, 1e-6);
+}
+
+struct KeyError {
+  const char* audio;  // the value of the "audio" key
+  std::vector<std::string> mentions;
+};
+
+class AudioKey : public SoundTest, public ::testing::WithParamInterface<KeyError> {};
+
+TEST_P(AudioKey, NamesFileObjectAndField) {
+  fs::path file = Scene("00-bad.json", std::string(R"({"objects": [{"name": "Kabab1",
+      "children": [{"name": "KababCook1", "audio": )") +
+                                           GetParam().audio + "}]}]}");
+  World world;
+  engine::InstallSound(world, assets, false);
+  engine::SceneLoader loader(registry, assets);
+  try {
+    loader.BuildFile(world, file);
+    FAIL() << "loaded";
+  } catch (const engine::LoadError& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+    EXPECT_NE(what.find("object \"KababCook1\""), std::string::npos) << what;
+    for (const std::string& m : GetParam().mentions)
+      EXPECT_NE(what.find(m), std::string::npos) << "no \"" << m << "\" in: " << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, AudioKey,
+    ::testing::Values(
+        KeyError{R"({"clip": "Sizzle"})", {"audio.clip", "no sound \"Sizzle\"", "Sizzle.json"}},
+        KeyError{R"({"loop": true})", {"audio.clip", "missing"}},
+        KeyError{R"({"clip": 7})", {"audio.clip", "expected a string"}},
+        KeyError{R"({"clip": "Hum", "loop": "yes"})", {"audio.loop", "true or false"}},
+        KeyError{R"({"clip": "Hum", "volume": 1.5})", {"audio.volume", "0 to 1"}},
+        KeyError{R"({"clip": "Hum", "volume": -0.1})", {"audio.volume", "0 to 1"}},
+        KeyError{R"({"clip": "Hum", "playOnAwake": 1})", {"audio.playOnAwake"}},
+        KeyError{R"({"clip": "Hum", "pitch": 2})", {"audio.pitch", "unknown field"}},
+        KeyError{R"("Hum")", {"audio", "expected an object"}},
+        // A broken recipe fails the scene that uses it, naming the recipe's file and field.
+        KeyError{R"({"clip": "Broken"})", {"audio.clip", "Broken.json", "layers[0].wave"}}));
+
+TEST_F(SoundTest, AudioKeySetsTheSource) {
+  fs::path file = Scene("00-ok.json", R"({"objects": [
+      {"name": "Oven", "audio": {"clip": "Hum", "loop": true, "volume": 0.25}},
+      {"name": "Front1", "audio": {"clip": "Blip"}}]})");
+  World world;
+  engine::InstallSound(world, assets, false);
+  engine::SceneLoader(registry, assets).BuildFile(world, file);
+  AudioSource* oven = world.FindAny("Oven")->Get<AudioSource>();
+  AudioSource* front = world.FindAny("Front1")->Get<AudioSource>();
+  EXPECT_EQ(oven->clip, "Hum");
+  EXPECT_TRUE(oven->loop);
+  EXPECT_FLOAT_EQ(oven->volume, 0.25f);
+  EXPECT_FALSE(oven->playOnAwake);
+  EXPECT_EQ(front->clip, "Blip");
+  EXPECT_FALSE(front->loop);
+  EXPECT_FLOAT_EQ(front->volume, 1);
+}
+
+TEST_F(SoundTest, LibrarySynthesisesOnceAndKeepsTheClipForTheRun) {
+  engine::ClipLibrary clips(assets / "sounds");
+  const engine::audio::Clip& first = clips.Get("Hum");
+  EXPECT_TRUE(first.loop);
+  // The recipe is not read again: the cached clip outlives its file.
+  fs::remove(assets / "sounds" / "Hum.json");
+  EXPECT_EQ(&clips.Get("Hum"), &first);
+  EXPECT_FALSE(clips.Exists("Hum"));
+  engine::ClipLibrary fresh(assets / "sounds");
+  EXPECT_THROW(fresh.Get("Hum"), engine::LoadError);
+}
+
+TEST_F(SoundTest, SceneLoadRendersTheClipsItUsesIntoTheWorldsLibrary) {
+  fs::path file = Scene("00-ok.json", R"({"objects": [{"name": "A", "audio": {"clip": "Blip"}},
+      {"name": "B", "audio": {"clip": "Blip"}}]})");
+  World world;
+  AudioSystem& sound = engine::InstallSound(world, assets, false);
+  engine::SceneLoader(registry, assets).BuildFile(world, file);
+  EXPECT_TRUE(sound.clips().Loaded("Blip"));
+  EXPECT_FALSE(sound.clips().Loaded("Hum"));  // no scene uses it yet
+}
+
+TEST_F(SoundTest, LibraryErrorsNameTheRecipeFile) {
+  engine::ClipLibrary clips(assets / "sounds");
+  struct Case {
+    const char* name;
+    std::vector<std::string> mentions;
+  } cases[] = {{"Missing", {"Missing.json", "no such sound recipe"}},
+               {"Broken", {"Broken.json", "layers[0].wave", "wobble"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      clips.Get(c.name);
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::LoadError& e) {
+      for (const std::string& m : c.mentions)
+        EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(SoundTest, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  World world;
+  ::testing::internal::CaptureStderr();
+  AudioSystem& sound = engine::InstallSound(world, assets, true);
+  AudioSource* s = Source(world, "S", "Blip");
+  s->Play();
+  Run(world, 30);
+  sound.SetMuted(true);
+  sound.SetPaused(true);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(sound.audible());
+  EXPECT_TRUE(sound.muted());
+  EXPECT_FALSE(s->isPlaying());  // the clock ran as it does with sound
+  auto first = log.find("no audio device");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("no audio device", first + 1), std::string::npos) << log;
+}
+
+// The mixer on SDL's disk driver: a real device whose output is a file of what would be heard.
+class Mixer : public SoundTest {
+ protected:
+  static constexpr size_t kFrameBytes = 2 * sizeof(float);  // the output is stereo float
+  static constexpr size_t kBuffer = 1024;                   // frames per device buffer
+
+  void SetUp() override {
+    SoundTest::SetUp();
+    capture = dir / "mix.raw";
+    driver.emplace("SDL_AUDIODRIVER", "disk");
+    file.emplace("SDL_DISKAUDIOFILE", capture.string());
+    sound = &engine::InstallSound(world, assets, true);
+    ASSERT_TRUE(sound->audible());
+  }
+
+  // Peak level of the next `buffers` device buffers, after `skip` buffers that may have been
+  // mixed before the last change.
+  float PeakAhead(int buffers, int skip = 2) {
+    size_t from = fs::file_size(capture) + skip * kBuffer * kFrameBytes;
+    size_t to = from + buffers * kBuffer * kFrameBytes;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fs::file_size(capture) < to && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(fs::file_size(capture), to) << "the device stopped writing";
+    std::ifstream in(capture, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<float> samples((to - from) / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(to - from));
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    return peak;
+  }
+
+  // Channels sounding and not on their way out.
+  static std::vector<int> Sounding() {
+    std::vector<int> out;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch) && Mix_FadingChannel(ch) != MIX_FADING_OUT) out.push_back(ch);
+    return out;
+  }
+
+  fs::path capture;
+  std::optional<ScopedEnv> driver, file;
+  World world;  // after the variables: the device closes before they are restored
+  AudioSystem* sound = nullptr;
+};
+
+TEST_F(Mixer, WhatIsHeardFollowsPlayMutePauseAndStop) {
+  AudioSource* hum = Source(world, "Oven", "Hum", true);
+  EXPECT_EQ(PeakAhead(2), 0);
+  hum->Play();
+  world.Frame();
+  EXPECT_GT(PeakAhead(3), 0.2f);
+  sound->SetMuted(true);
+  EXPECT_TRUE(sound->muted());
+  EXPECT_EQ(PeakAhead(3), 0);
+  world.Frame();
+  EXPECT_TRUE(hum->isPlaying());  // muting silences, it does not stop
+  sound->SetMuted(false);
+  EXPECT_GT(PeakAhead(3), 0.2f);
+  sound->SetPaused(true);
+  EXPECT_EQ(PeakAhead(3), 0);
+  sound->SetPaused(false);
+  EXPECT_GT(PeakAhead(3), 0.2f);
+  hum->Stop();
+  world.Frame();
+  EXPECT_EQ(PeakAhead(3), 0);
+}
+
+TEST_F(Mixer, AChannelPerPlayingSourceAndPerOneShot) {
+  AudioSource* hum = Source(world, "Oven", "Hum", true);
+  hum->volume = 0.5f;
+  hum->Play();
+  world.Frame();
+  std::vector<int> playing = Sounding();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), MIX_MAX_VOLUME / 2);
+  hum->volume = 0.25f;
+  world.Frame();
+  EXPECT_EQ(Mix_Volume(playing[0], -1), MIX_MAX_VOLUME / 4);
+  // Play on a playing source restarts it: the old sound goes, a new one begins.
+  hum->Play();
+  world.Frame();
+  std::vector<int> restarted = Sounding();
+  ASSERT_EQ(restarted.size(), 1u);
+  EXPECT_NE(restarted[0], playing[0]);
+
+  AudioSource* praise = Source(world, "Front3", "Blip");
+  praise->PlayOneShot();
+  praise->PlayOneShot();
+  world.Frame();
+  EXPECT_EQ(Sounding().size(), 3u);
+  EXPECT_FALSE(praise->isPlaying());
+  // Destroying the objects silences what they play.
+  world.Destroy(&praise->gameObject());
+  world.Destroy(&hum->gameObject());
+  world.Frame();
+  world.Frame();
+  EXPECT_TRUE(Sounding().empty());
+}
+
+TEST_F(Mixer, AClipThatRunsOutPlaysToItsEndWhileStopCutsIt) {
+  AudioSource* ends = Source(world, "Front1", "Blip");
+  AudioSource* stopped = Source(world, "Task1", "Blip");
+  ends->Play();
+  stopped->Play();
+  world.Frame();
+  ASSERT_EQ(Sounding().size(), 2u);
+  // Simulated time runs far ahead of the device here: the clip's end comes at once.
+  Run(world, FramesFor(0.31) - 2);
+  stopped->Stop();
+  world.Frame();
+  ASSERT_FALSE(ends->isPlaying());
+  world.Frame();
+  EXPECT_EQ(Sounding().size(), 1u);
+}
+
+TEST_F(Mixer, PersistentSourceKeepsItsSoundThroughSceneLoads) {
+  Scene("00-menu.json", R"({"objects": [{"name": "Music", "persistent": true,
+      "audio": {"clip": "Hum", "loop": true, "playOnAwake": true}},
+      {"name": "Front1", "audio": {"clip": "Hum", "loop": true, "playOnAwake": true}}]})");
+  Scene("01-next.json", R"({"objects": [{"name": "Other"}]})");
+  engine::SceneLoader loader(registry, assets);
+  world.SetSceneBuilder([&](World& w, int i) { loader.Build(w, i); });
+  world.LoadSceneNow(0);
+  Run(world, 3);
+  std::vector<int> before = Sounding();
+  ASSERT_EQ(before.size(), 2u);
+  world.LoadSceneNow(1);
+  world.Frame();
+  // The scene's own sound went with it; the music's channel plays on, never restarted.
+  std::vector<int> after = Sounding();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], before[0]);
+}
+
+}  // namespace
