@@ -44,14 +44,18 @@ std::vector<Voice> CollectVoices(const Recipe& r, double clipLength) {
   for (size_t i = 0; i < r.layers.size(); ++i) {
     const Layer& l = r.layers[i];
     bool repeats = l.repeat.every > 0;
-    int copies = !repeats ? 1
-                 : l.repeat.count
-                     ? *l.repeat.count
-                     : std::max(1, static_cast<int>(std::floor((clipLength - l.start) / l.repeat.every + 1e-9)));
-    // In a loop a layer sounds all the way round unless told otherwise; elsewhere a layer without
-    // a length is a hit that releases as soon as it has decayed.
-    double hold = l.length.value_or(r.loop && !repeats ? clipLength - l.start
-                                                       : l.env.attack + l.env.decay);
+    int copies =
+        !repeats ? 1
+        : l.repeat.count
+            ? *l.repeat.count
+            : std::max(
+                  1, static_cast<int>(std::floor((clipLength - l.start) / l.repeat.every + 1e-9)));
+    // Without a length a layer fills the clip: all the way round a loop (the release folds onto
+    // the start), or up to a one-shot's duration. Copies, and layers of a clip without a duration,
+    // are hits that release as soon as they have decayed.
+    bool fills = !repeats && (r.duration || r.loop);
+    double fill = clipLength - l.start - (r.loop ? 0 : l.env.release);
+    double hold = l.length.value_or(fills ? std::max(0.0, fill) : l.env.attack + l.env.decay);
     AddVoices(l, 0, 0, hold, 1, copies, MixSeed(r.seed, i), voices);
   }
   const double beat = r.tracks.empty() ? 0 : 60.0 / r.tempo;
@@ -63,10 +67,10 @@ std::vector<Voice> CollectVoices(const Recipe& r, double clipLength) {
       for (const SequencedNote& note : t.line.notes) {
         double onset = (rep * t.line.beats + note.beat) * beat;
         double held = note.beats * beat * t.gate;
-        for (double freq : note.frequencies)
+        for (size_t m = 0; m < note.frequencies.size(); ++m)
           for (const Layer& l : t.instrument)
-            AddVoices(l, onset, freq, l.length.value_or(held), t.gain, l.repeat.count.value_or(1),
-                      MixSeed(trackSeed, n++), voices);
+            AddVoices(l, onset + m * t.strum, note.frequencies[m], l.length.value_or(held), t.gain,
+                      l.repeat.count.value_or(1), MixSeed(trackSeed, n++), voices);
       }
     }
   }
@@ -80,7 +84,8 @@ std::vector<float> Mixdown(const Recipe& r) {
   double length = r.duration.value_or(r.loop ? TracksLength(r) : 0);
   std::vector<Voice> voices = CollectVoices(r, length);
   if (!r.duration && !r.loop)
-    for (const Voice& v : voices) length = std::max(length, v.onset + v.hold + v.layer->env.release);
+    for (const Voice& v : voices)
+      length = std::max(length, v.onset + v.hold + v.layer->env.release);
 
   const size_t size = std::max<size_t>(1, static_cast<size_t>(std::llround(length * rate)));
   std::vector<float> mix(size, 0.0f);

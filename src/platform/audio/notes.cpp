@@ -54,7 +54,8 @@ NoteLine ParseNoteLine(std::string_view text) {
 
     size_t colon = token.find(':');
     std::string_view pitches = token.substr(0, colon);
-    double beats = colon == std::string_view::npos ? 1.0 : ParseBeats(token, token.substr(colon + 1));
+    double beats =
+        colon == std::string_view::npos ? 1.0 : ParseBeats(token, token.substr(colon + 1));
     if (pitches != "r") {
       SequencedNote note{line.beats, beats, {}};
       size_t p = 0;
@@ -62,7 +63,8 @@ NoteLine ParseNoteLine(std::string_view text) {
         size_t plus = pitches.find('+', p);
         std::string_view name = pitches.substr(p, plus == std::string_view::npos ? plus : plus - p);
         auto freq = name == "x" ? 0.0 : NoteFrequency(name);
-        if (!freq) Bad(token, "\"" + std::string(name) + "\" is not a note name like C5 or F#3, nor x");
+        if (!freq)
+          Bad(token, "\"" + std::string(name) + "\" is not a note name like C5 or F#3, nor x");
         note.frequencies.push_back(*freq);
         if (plus == std::string_view::npos) break;
         p = plus + 1;

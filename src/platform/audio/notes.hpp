@@ -10,8 +10,8 @@ namespace engine::audio {
 std::optional<double> NoteFrequency(std::string_view name);
 
 struct SequencedNote {
-  double beat = 0;    // onset, in beats from the start of the line
-  double beats = 1;   // how long it lasts
+  double beat = 0;                  // onset, in beats from the start of the line
+  double beats = 1;                 // how long it lasts
   std::vector<double> frequencies;  // one per chord member; 0 for a hit without pitch
 };
 

@@ -48,8 +48,8 @@ double Oscillator::Next(double step) {
       double fall = t + 1.0 - duty_;
       fall -= std::floor(fall);
       // Minus the mean, so narrow pulses carry no offset.
-      out = (t < duty_ ? 1.0 : -1.0) + PolyBlep(t, step) - PolyBlep(fall, step) -
-            (2.0 * duty_ - 1.0);
+      out =
+          (t < duty_ ? 1.0 : -1.0) + PolyBlep(t, step) - PolyBlep(fall, step) - (2.0 * duty_ - 1.0);
       break;
     }
     case Wave::kNoise:

@@ -134,15 +134,16 @@ Layer ParseLayer(RecipeFields f, const LayerContext& ctx) {
   if (const nlohmann::json* filter = f.Raw("filter")) {
     if (filter->is_array()) {
       for (size_t i = 0; i < filter->size(); ++i)
-        l.filters.push_back(ParseFilter(
-            RecipeFields((*filter)[i], f.Source(), f.PathOf("filter") + "[" + std::to_string(i) + "]")));
+        l.filters.push_back(ParseFilter(RecipeFields(
+            (*filter)[i], f.Source(), f.PathOf("filter") + "[" + std::to_string(i) + "]")));
     } else {
       l.filters.push_back(ParseFilter(f.Object("filter")));
     }
   }
   if (f.Has("tremolo")) l.tremolo = ParseWobble(f.Object("tremolo"), 1);
   if (f.Has("vibrato")) l.vibrato = ParseWobble(f.Object("vibrato"), 24);
-  if (f.Has("repeat")) l.repeat = ParseRepeat(f.Object("repeat"), ctx.clipHasLength && !ctx.inInstrument);
+  if (f.Has("repeat"))
+    l.repeat = ParseRepeat(f.Object("repeat"), ctx.clipHasLength && !ctx.inInstrument);
   f.RejectUnknown();
   return l;
 }
@@ -188,6 +189,13 @@ Track ParseTrack(RecipeFields f) {
   t.repeat = Integer(f, "repeat", t.repeat, 1, 10000);
   t.gain = f.Number("gain", t.gain, 0, 100);
   t.gate = f.Number("gate", t.gate, 0.01, 1);
+  t.strum = f.Number("strum", t.strum, 0, 1);
+  bool hits = false;
+  for (const SequencedNote& n : t.line.notes)
+    for (double hz : n.frequencies) hits = hits || hz == 0;
+  for (const Layer& l : t.instrument)
+    if (hits && !l.freq && l.wave != Wave::kNoise)
+      f.Fail("notes", "\"x\" hits need every instrument layer to have its own freq");
   f.RejectUnknown();
   return t;
 }
@@ -206,7 +214,7 @@ Recipe ParseRecipe(const nlohmann::json& json, const std::string& sourceName) {
   bool hasTracks = f.Has("tracks");
   if (r.loop && !r.duration && !hasTracks)
     f.Fail("duration", "missing (a loop needs a duration or tracks)");
-  if (hasTracks) r.tempo = f.RequiredNumber("tempo", 1, 1000);
+  if (hasTracks || f.Has("tempo")) r.tempo = f.RequiredNumber("tempo", 1, 1000);
   if (f.Has("layers"))
     r.layers = ParseLayers(f, "layers", LayerContext{.clipHasLength = r.duration || r.loop});
   if (hasTracks) {

@@ -58,6 +58,7 @@ struct Track {
   int repeat = 1;
   double gain = 1;
   double gate = 0.9;  // held fraction of each note's duration
+  double strum = 0;   // seconds between the onsets of a chord's members, first to last
 };
 
 struct Recipe {

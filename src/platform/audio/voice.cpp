@@ -41,7 +41,8 @@ std::vector<float> RenderVoice(const Voice& voice, int sampleRate) {
 
     double level = EnvelopeLevel(l.env, t, voice.hold) * voice.gain * l.gain;
     if (l.tremolo.depth > 0)
-      level *= 1.0 - l.tremolo.depth * 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * l.tremolo.rate * t));
+      level *= 1.0 - l.tremolo.depth * 0.5 *
+                         (1.0 - std::cos(2.0 * std::numbers::pi * l.tremolo.rate * t));
     out[i] = static_cast<float>(x * level);
   }
   return out;
