@@ -1,0 +1,58 @@
+#include "scene_harness.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/wiring.hpp"
+#include "core/game_manager.hpp"
+#include "platform/headless/script_runner.hpp"
+#include "platform/log.hpp"
+
+namespace testing_support {
+
+SceneHarness::SceneHarness(std::vector<std::pair<std::string, std::string>> set,
+                           unsigned long long seed) {
+  game::GameManager::ResetForTests();
+  for (auto& [field, value] : set)
+    if (!game::GameManager::Instance().SetField(field, value)) std::abort();
+  game::RegisterAll(registry_);
+  loader_.emplace(registry_, FOODTRUCK_SOURCE_ASSETS);
+  world.random.Seed(seed);
+  world.store = &store;
+  game::InstallSystems(world, FOODTRUCK_SOURCE_ASSETS, false);
+  world.SetSceneBuilder([this](engine::World& w, int index) { loader_->Build(w, index); });
+  listener_ = engine::GlobalTrace().AddListener([this](std::string_view kind, std::string_view text) {
+    trace_.push_back(std::string(kind) + " " + std::string(text));
+  });
+}
+
+SceneHarness::~SceneHarness() { engine::GlobalTrace().RemoveListener(listener_); }
+
+void SceneHarness::Load(int scene) { world.LoadSceneNow(scene); }
+
+std::string SceneHarness::Play(const std::string& script) {
+  engine::ScriptRunner runner(engine::InputScript::Parse(script, "test-script"), world,
+                              {[](const std::string& f) { return game::GameManager::Instance().GetField(f); },
+                               nullptr, nullptr});
+  while (runner.Step() && !world.quitRequested()) world.Frame();
+  return runner.exitCode() == 0 ? "" : runner.message();
+}
+
+void SceneHarness::Frames(int n) {
+  for (int i = 0; i < n; ++i) world.Frame();
+}
+
+void SceneHarness::Seconds(double s) { Frames(static_cast<int>(s / engine::World::kFrameTime + 0.5)); }
+
+bool SceneHarness::Traced(const std::string& line) const {
+  return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
+}
+
+std::vector<std::string> SceneHarness::LogLines() const {
+  std::vector<std::string> out;
+  for (auto& t : trace_)
+    if (t.rfind("log ", 0) == 0) out.push_back(t.substr(4));
+  return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,48 @@
+#pragma once
+// Plays a real scene file headless, as the binary does, for the scene tests: the game's own
+// registry and systems, a fresh game state, keys kept in memory, and the input-script language
+// to drive the pointer.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/registry.hpp"
+#include "platform/scene_loader.hpp"
+#include "platform/store.hpp"
+#include "platform/world.hpp"
+
+namespace testing_support {
+
+class SceneHarness {
+ public:
+  // `set`: game-state fields to set before the scene loads (as --set does).
+  explicit SceneHarness(std::vector<std::pair<std::string, std::string>> set = {},
+                        unsigned long long seed = 1);
+  ~SceneHarness();
+
+  void Load(int scene);
+  // Plays input-script text; "" when every command held, else the runner's message.
+  std::string Play(const std::string& script);
+  void Frames(int n);
+  void Seconds(double s);
+
+  engine::GameObject* Find(const std::string& name) const { return world.Find(name); }
+  engine::GameObject* FindAny(const std::string& name) const { return world.FindAny(name); }
+  // Trace events seen since construction, as "kind text" ("step Pizza.OvenOpen").
+  const std::vector<std::string>& trace() const { return trace_; }
+  bool Traced(const std::string& line) const;
+  // Debug-log lines, in order.
+  std::vector<std::string> LogLines() const;
+
+  engine::World world;
+  engine::Store store;
+
+ private:
+  engine::Registry registry_;
+  std::optional<engine::SceneLoader> loader_;
+  std::vector<std::string> trace_;
+  int listener_ = 0;
+};
+
+}  // namespace testing_support
