@@ -43,7 +43,8 @@ void CheckKeys(const nlohmann::json& obj, std::initializer_list<std::string_view
 // A behaviour field the scene file may set.
 template <class T>
 using FieldPtr =
-    std::variant<int T::*, float T::*, bool T::*, std::string T::*, Vec3 T::*, ObjectRef T::*,
+    std::variant<int T::*, float T::*, bool T::*, std::string T::*, Vec2 T::*, Vec3 T::*,
+                 ObjectRef T::*,
                  SpriteRef T::*, std::vector<std::string> T::*, std::vector<ObjectRef> T::*>;
 
 template <class T>
@@ -128,6 +129,7 @@ void Registry::AddBehaviour() {
             else if constexpr (std::is_same_v<M, float>) t.*member = ReadFloat(v, ctx, where);
             else if constexpr (std::is_same_v<M, bool>) t.*member = ReadBool(v, ctx, where);
             else if constexpr (std::is_same_v<M, std::string>) t.*member = ReadString(v, ctx, where);
+            else if constexpr (std::is_same_v<M, Vec2>) t.*member = ReadVec2(v, ctx, where);
             else if constexpr (std::is_same_v<M, Vec3>) t.*member = ReadVec3(v, ctx, where);
             else if constexpr (std::is_same_v<M, SpriteRef>) {
               std::string s = ReadString(v, ctx, where);

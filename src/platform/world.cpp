@@ -104,6 +104,7 @@ void World::UnloadScene() {
   for (auto& [phase, s] : systems_) s->SceneUnloaded(*this);
   pressedObject_ = 0;
   pressedLayer_ = nullptr;
+  touching_.clear();
 }
 
 void World::LoadSceneNow(int index) {
@@ -133,6 +134,7 @@ void World::Frame() {
   DeliverPointer();
   RunTicks();
   for (auto& [phase, s] : systems_) s->Advance(*this, kFrameTime);
+  RunTriggers();
   RunRoutines();
   ApplyRemovals();
   ++sceneFrames_;
@@ -201,6 +203,43 @@ void World::RunTicks() {
   ForEachBehaviour(objects_, [](Behaviour& b) {
     if (b.begun_ && b.IsActive()) b.Tick();
   });
+}
+
+// A trigger collider that starts to overlap another collider tells the behaviours of both
+// objects, once per contact.
+void World::RunTriggers() {
+  struct Box {
+    GameObject* obj;
+    Vec2 min, max;
+    bool trigger;
+  };
+  std::vector<Box> boxes;
+  bool anyTrigger = false;
+  for (auto& o : objects_) {
+    if (o->destroyPending_ || !o->ActiveInHierarchy()) continue;
+    auto* c = o->Get<BoxCollider>();
+    if (!c || !c->enabled) continue;
+    Box b{o.get(), {}, {}, c->isTrigger};
+    c->WorldBounds(b.min, b.max);
+    anyTrigger = anyTrigger || b.trigger;
+    boxes.push_back(b);
+  }
+  if (!anyTrigger && touching_.empty()) return;
+  std::vector<std::pair<ObjectId, ObjectId>> now;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      if (!a.trigger && !b.trigger) continue;
+      if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y) continue;
+      std::pair<ObjectId, ObjectId> key{a.obj->id(), b.obj->id()};
+      now.push_back(key);
+      if (std::find(touching_.begin(), touching_.end(), key) != touching_.end()) continue;
+      for (Behaviour* x : a.obj->Behaviours())
+        if (x->IsActive()) x->TriggerEnter(*b.obj);
+      for (Behaviour* x : b.obj->Behaviours())
+        if (x->IsActive()) x->TriggerEnter(*a.obj);
+    }
+  touching_ = std::move(now);
 }
 
 void World::StartRoutine(Behaviour& owner, Routine routine) {

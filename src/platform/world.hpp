@@ -2,8 +2,8 @@
 // The world: the loaded scene's objects, the frame loop and the services behaviours reach.
 //
 // One frame (fixed step):
-//   input -> pointer entries -> Tick -> systems (tweens, then effects) -> routines
-//   -> removals -> requested scene load.
+//   input -> pointer entries -> Tick -> systems (tweens, then effects) -> trigger entries
+//   -> routines -> removals -> requested scene load.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,6 +138,7 @@ class World {
   void Initialise(Behaviour& b);
   void DeliverPointer();
   void RunTicks();
+  void RunTriggers();
   void RunRoutines();
   void Resume(RoutineSlot& slot);
   void ApplyRemovals();
@@ -162,6 +163,7 @@ class World {
   std::vector<std::pair<ObjectId, Behaviour*>> pendingInit_;
   ObjectId pressedObject_ = 0;
   FrameSystem* pressedLayer_ = nullptr;
+  std::vector<std::pair<ObjectId, ObjectId>> touching_;  // trigger pairs overlapping last frame
 };
 
 }  // namespace engine

@@ -260,3 +260,35 @@ TEST_F(WorldTest, PickTakesTheNearestThenTheHighestSortingOrder) {
   EXPECT_EQ(world.Pick({0, 0}), low);
   EXPECT_EQ(world.Pick({3, 3}), nullptr);
 }
+
+namespace {
+class TriggerLog : public engine::Script<TriggerLog> {
+ public:
+  static constexpr std::string_view kTypeName = "TriggerLog";
+  static std::span<const engine::Step<TriggerLog>> Steps() { return {}; }
+  void TriggerEnter(GameObject& other) override { entered.push_back(other.name()); }
+  std::vector<std::string> entered;
+};
+}  // namespace
+
+TEST_F(WorldTest, TriggerEntryIsReportedOncePerContactToBothSides) {
+  GameObject* crack = world.Create("Crack");
+  crack->Add<engine::BoxCollider>()->isTrigger = true;
+  auto* crackLog = crack->Add<TriggerLog>();
+  GameObject* sponge = world.Create("Sponge");
+  sponge->localPosition = {3, 0, 0};
+  sponge->Add<engine::BoxCollider>();
+  auto* spongeLog = sponge->Add<TriggerLog>();
+  world.Frame();
+  EXPECT_TRUE(crackLog->entered.empty());
+  sponge->localPosition = {0.5f, 0, 0};
+  world.Frame();
+  world.Frame();  // still touching: no second entry
+  EXPECT_EQ(crackLog->entered, (std::vector<std::string>{"Sponge"}));
+  EXPECT_EQ(spongeLog->entered, (std::vector<std::string>{"Crack"}));
+  sponge->localPosition = {3, 0, 0};
+  world.Frame();
+  sponge->localPosition = {0, 0, 0};
+  world.Frame();  // a new contact
+  EXPECT_EQ(crackLog->entered.size(), 2u);
+}
