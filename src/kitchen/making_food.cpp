@@ -1,0 +1,219 @@
+#include "kitchen/making_food.hpp"
+
+#include "ads/mob_ads_network.hpp"
+#include "core/game_manager.hpp"
+#include "interaction/button_effect.hpp"
+#include "kitchen/drag.hpp"
+#include "kitchen/kitchen_tables.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/log.hpp"
+#include "platform/object.hpp"
+#include "platform/particles.hpp"
+#include "platform/sprite.hpp"
+#include "platform/tween/tween.hpp"
+#include "platform/world.hpp"
+
+namespace game {
+
+using namespace kitchen;
+
+namespace {
+
+constexpr int kPizzaScene = 4;
+
+template <class Part>
+Part* PartOf(engine::World& world, std::string_view name) {
+  engine::GameObject* o = world.Find(name);
+  Part* part = o ? o->Get<Part>() : nullptr;
+  if (!part) engine::Warn("MakingFood: no active \"" + std::string(name) + "\" with that part");
+  return part;
+}
+
+bool ServesOrder(int variant, int randm) {
+  return variant == kEitherOrder ? (randm == 1 || randm == 2) : randm == variant;
+}
+
+const GrillChain* ChainOf(std::string_view step) {
+  for (const GrillChain& c : kGrill)
+    if (c.start == step || c.ready == step || c.done == step) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const engine::Step<MakingFood>> MakingFood::Steps() {
+  static constexpr engine::Step<MakingFood> kSteps[] = {
+      {"BottomBunsD", &MakingFood::BottomBunsD},
+      {"FirstBotomBun", &MakingFood::FirstBotomBun},
+      {"SecondBotomBun", &MakingFood::SecondBotomBun},
+      {"FirstTopBun", &MakingFood::FirstTopBun},
+      {"SecondTopBun", &MakingFood::SecondTopBun},
+      {"Kabab1Cook", &MakingFood::Kabab1Cook},
+      {"Kabab2Cook", &MakingFood::Kabab2Cook},
+      {"FirstShashlik", &MakingFood::FirstShashlik},
+      {"SecondShashlik", &MakingFood::SecondShashlik},
+      {"Wing", &MakingFood::Wing},
+      {"Meat", &MakingFood::Meat},
+      {"FirstKababReady", &MakingFood::FirstKababReady},
+      {"SecondKababReady", &MakingFood::SecondKababReady},
+      {"FirstSashlikReady", &MakingFood::FirstSashlikReady},
+      {"SecondSashlikReady", &MakingFood::SecondSashlikReady},
+      {"WingReady", &MakingFood::WingReady},
+      {"MeatReady", &MakingFood::MeatReady},
+      {"FirstCookeDrag", &MakingFood::FirstCookeDrag},
+      {"SecondCookeDrag", &MakingFood::SecondCookeDrag},
+      {"Shshlid1S", &MakingFood::Shshlid1S},
+      {"Shshlid2S", &MakingFood::Shshlid2S},
+      {"WingCookD", &MakingFood::WingCookD},
+      {"MeatCookD", &MakingFood::MeatCookD},
+      {"First_Kabab_Between_Bun", &MakingFood::First_Kabab_Between_Bun},
+      {"Second_Kabab_Between_Bun", &MakingFood::Second_Kabab_Between_Bun},
+      {"First_Salad_Between_Bun", &MakingFood::First_Salad_Between_Bun},
+      {"Second_Salad_Between_Bun", &MakingFood::Second_Salad_Between_Bun},
+      {"Chips", &MakingFood::Chips},
+      {"Nextbtn", &MakingFood::Nextbtn},
+      {"NextScene", &MakingFood::NextScene},
+  };
+  return kSteps;
+}
+
+void MakingFood::Fields(engine::FieldList<MakingFood>& f) {
+  f("isOk", &LoadingOverlay::isOk)("Obj", &LoadingOverlay::Obj)("bar", &LoadingOverlay::bar)(
+      "loading", &LoadingOverlay::loading)("loadingAdSprite", &LoadingOverlay::loadingAdSprite)(
+      "loadingSprite", &LoadingOverlay::loadingSprite);
+}
+
+void MakingFood::Begin() {
+  StartOverlay(true);
+  burgerStop = burgerBottomStop = FirstKababS = SecondKababS = true;
+
+  GameManager& g = GameManager::Instance();
+  for (bool GM::*flag :
+       {&GM::Kabab1, &GM::Kabab2, &GM::KababAll, &GM::Salad1, &GM::Salad2, &GM::SaladAll,
+        &GM::Burger1, &GM::Burger2, &GM::BurgerAll, &GM::Shaslik1, &GM::Shaslik2, &GM::ShaslikAll,
+        &GM::Item1, &GM::Item2, &GM::Item3, &GM::Item4, &GM::Item5, &GM::ItemAll})
+    g.*flag = false;
+  g.BurgerCount = 1;
+
+  for (std::string_view item : kHiddenAtStart) Hide(item);
+  for (const OpeningFade& f : kOpening) FadeIn(f.item, kOpeningFade, f.delay, f.next);
+}
+
+void MakingFood::Tick() {
+  world().screen.landscapeLeft = true;
+  RunWatchers();
+  if (isOk && TickOverlay(world())) {
+    isOk = false;
+    Obj->SetActive(false);
+    MobAdsNetwork::Requests().HideBanner();
+  }
+}
+
+void MakingFood::RunWatchers() {
+  GameManager& g = GameManager::Instance();
+  for (const Watcher& w : kWatchers) {
+    if (!ServesOrder(w.variant, g.Randm)) continue;
+    if (w.latch.own ? !(this->*w.latch.own) : g.*w.latch.shared) continue;
+    if (w.burgerCount && g.BurgerCount != w.burgerCount) continue;
+    bool ready = true;
+    for (bool GM::*flag : w.waitsFor) ready = ready && (!flag || g.*flag);
+    if (!ready) continue;
+    for (std::string_view item : w.releases)
+      if (!item.empty()) Release(item);
+    if (w.latch.own)
+      this->*w.latch.own = false;
+    else
+      g.*w.latch.shared = true;
+  }
+}
+
+void MakingFood::BottomBunsD() {
+  int randm = GameManager::Instance().Randm;
+  if (randm == 1) Release("BunBottom1");
+  if (randm == 2) {
+    Release("BunBottom1");
+    Release("BunBottom2");
+  }
+}
+
+void MakingFood::NextScene() {
+  GameManager::Instance().Resumes = true;
+  world().LoadScene(kPizzaScene);
+}
+
+void MakingFood::Run(std::string_view step) {
+  engine::GameObject* self = &gameObject();
+  for (const StepRow& r : kStepTable) {
+    if (r.step != step) continue;
+    switch (r.action) {
+      case Do::FadeIn:
+        FadeIn(r.object, r.time, r.delay, r.next);
+        break;
+      case Do::Moves:
+        tweens.Moves(r.object, r.x, r.y, r.time, r.delay, r.ease, r.next, self);
+        break;
+      case Do::Scales:
+        tweens.Scales(r.object, r.x, r.y, r.time, r.delay, r.ease, r.next, self);
+        break;
+      case Do::StopSmoke:
+        if (auto* smoke = PartOf<engine::ParticleEmitter>(world(), r.object)) smoke->Stop();
+        break;
+      case Do::Set:
+        GameManager::Instance().*r.flag = true;
+        break;
+    }
+  }
+}
+
+void MakingFood::Grill(std::string_view step) {
+  const GrillChain& c = *ChainOf(step);
+  engine::World& w = world();
+  if (step == c.start) {
+    FadeIn(c.raw, kOntoSpot, 0, "");
+    engine::GameObject* cooked = w.Find(c.cooked);
+    engine::Vec3 spot = cooked ? cooked->localPosition : engine::Vec3{};
+    tweens.Moves(c.raw, spot.x, spot.y, kOntoSpot, 0, kBounce, c.ready, &gameObject());
+  } else if (step == c.ready) {
+    if (auto* smoke = PartOf<engine::ParticleEmitter>(w, c.cooked)) smoke->Play();
+    if (c.sizzles)
+      if (auto* sizzle = PartOf<engine::AudioSource>(w, c.cooked)) sizzle->Play();
+    FadeIn(c.cooked, kCookFade, kCookWait, c.done);
+  } else {
+    if (c.sizzles)
+      if (auto* sizzle = PartOf<engine::AudioSource>(w, c.cooked)) sizzle->Stop();
+    Hide(c.raw);
+    if (c.cookedFlag)
+      GameManager::Instance().*c.cookedFlag = true;
+    else
+      Release(c.cooked);
+  }
+}
+
+void MakingFood::Release(std::string_view item) {
+  engine::GameObject* o = world().Find(item);
+  if (!o) {
+    engine::Warn("MakingFood: no active \"" + std::string(item) + "\" to release");
+    return;
+  }
+  o->Add<Drag>();
+  o->Add<ButtonEffect>();
+}
+
+void MakingFood::Hide(std::string_view item) {
+  if (auto* s = PartOf<engine::SpriteRenderer>(world(), item)) s->material->color = {1, 1, 1, 0};
+}
+
+void MakingFood::FadeIn(std::string_view item, float time, float delay, std::string_view next) {
+  engine::GameObject* o = world().Find(item);
+  if (!o) {
+    engine::Warn("MakingFood: no active \"" + std::string(item) + "\" to fade in");
+    return;
+  }
+  engine::tween::FadeTo(*o, {.alpha = 1,
+                             .time = time,
+                             .delay = delay,
+                             .onComplete = std::string(next),
+                             .onCompleteTarget = &gameObject()});
+}
+
+}  // namespace game
