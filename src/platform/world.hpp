@@ -123,6 +123,11 @@ class World {
   // every object and field of the scene exists by then.
   void BeginBuild() { building_ = true; }
   void EndBuild();
+  // Leaves build mode without initialising what the build attached.
+  void AbandonBuild() {
+    building_ = false;
+    pendingInit_.clear();
+  }
 
  private:
   friend class GameObject;

@@ -153,6 +153,9 @@ TEST_F(SceneLoaderTest, AFailedLoadLeavesNoHalfBuiltInitPending) {
                                {"name": "B", "behaviours": [{"type": "Nope"}]}]})");
   Recorder::Journal().clear();
   EXPECT_THROW(loader.BuildFile(world, file), engine::LoadError);
+  EXPECT_TRUE(Recorder::Journal().empty());  // A's Init never ran
+  world.Frame();
+  EXPECT_EQ(world.FindAny("A"), nullptr);
   // Attaching afterwards initialises at once again: the loader left build mode.
   world.Create("Later")->Add<Recorder>();
   EXPECT_EQ(Recorder::Journal().back(), "Later.Init");

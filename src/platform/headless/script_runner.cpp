@@ -42,6 +42,7 @@ std::string Fmt(double v) {
 struct ScriptRunner::State {
   int command = 0;  // index of the command being run
   std::vector<std::pair<int, std::string>> steps;  // (command index when seen, Class.Name)
+  size_t consumed = 0;  // steps before this one were used up by a wait-step
   int listener = 0;
 };
 
@@ -112,11 +113,16 @@ ScriptRunner::Task ScriptRunner::Run() {
         }
         if (c.op == "wait-step") {
           what = "step " + c.args[0];
-          for (auto& [cmd, name] : state_->steps) {
+          // Steps of the previous command count too (a tap's release runs its step in the
+          // tap's last frame); a step that satisfied one wait-step does not satisfy the next.
+          for (size_t k = state_->consumed; k < state_->steps.size(); ++k) {
+            auto& [cmd, name] = state_->steps[k];
             if (cmd + 1 < static_cast<int>(i)) continue;
             auto dot = name.find('.');
-            if (name == c.args[0] || (dot != std::string::npos && name.substr(dot + 1) == c.args[0]))
+            if (name == c.args[0] || (dot != std::string::npos && name.substr(dot + 1) == c.args[0])) {
+              state_->consumed = k + 1;
               return true;
+            }
           }
           return false;
         }
