@@ -1,0 +1,292 @@
+#include "frontend/selection_s.hpp"
+
+#include <optional>
+
+#include "ads/mob_ads_network.hpp"
+#include "core/game_manager.hpp"
+#include "core/pref_keys.hpp"
+#include "frontend/required_field.hpp"
+#include "interaction/arrow1_effect.hpp"
+#include "interaction/tap_button.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider.hpp"
+#include "platform/object.hpp"
+#include "platform/sprite.hpp"
+#include "platform/store.hpp"
+#include "platform/tween/tween.hpp"
+#include "platform/world.hpp"
+
+namespace game {
+
+namespace tw = engine::tween;
+using engine::GameObject;
+
+namespace {
+
+// One leg of a film: the truck's immediate settings, then its move (local space, linear) and
+// the step the move's end runs. A film's first leg places the truck, draws it behind everything
+// (order 1), starts its bounce and takes 5 s.
+struct FilmLeg {
+  std::string_view step;
+  std::string_view truck;
+  std::optional<engine::Vec2> start;
+  std::string_view sprite;
+  int order;
+  engine::Vec2 to;
+  float time;
+  std::string_view next;
+};
+
+constexpr FilmLeg First(std::string_view step, std::string_view truck, engine::Vec2 start,
+                        std::string_view sprite, engine::Vec2 to, std::string_view next) {
+  return {step, truck, start, sprite, 1, to, 5, next};
+}
+constexpr FilmLeg Then(std::string_view step, std::string_view truck, std::string_view sprite,
+                       int order, engine::Vec2 to, float time, std::string_view next) {
+  return {step, truck, std::nullopt, sprite, order, to, time, next};
+}
+
+constexpr FilmLeg kLegs[] = {
+    First("FirstTruckStart", "Truck", {-3.000493f, 3.628769f}, "truck-1", {-0.5288801f, 2.122671f},
+          "First2Truck"),
+    Then("First2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "First3Truck"),
+    Then("First3Truck", "Truck", "truck-1", 8, {-1.732033f, -0.635908f}, 3, "Bus1Stop"),
+    First("SecondTruckStart", "Truck", {-3.000493f, 3.628769f}, "truck-1", {-0.5288801f, 2.122671f},
+          "Second2Truck"),
+    Then("Second2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "Second3Truck"),
+    Then("Second3Truck", "Truck", "truck-1", 8, {0.8881227f, -2.118303f}, 5, "Bus2Stop"),
+    First("ThirdTruckStart", "Truck2", {2.214226f, 3.82772f}, "truck-4", {-0.6727522f, 2.105078f},
+          "Third2Truck"),
+    Then("Third2Truck", "Truck2", "truck-1", 5, {0.9510171f, 1.056545f}, 3, "Bus3Stop"),
+};
+
+// The third film's fade names no curve: it takes the tween engine's default.
+const Ease kDefaultEase = tw::Args{}.ease;
+
+const SelectionS::Zoom kZooms[] = {
+    {"CameraZoom", {-0.8f, 0.02f}, 5, "Bus1Stop", Ease::linear, "FirstLavel"},
+    {"Camera1Zoom", {1.89f, -1.47f}, 6, "", Ease::linear, "SecondLavel"},
+    {"Camera2Zoom", {1.67f, 1.61f}, 6, "", kDefaultEase, "SecondLavel"},
+};
+
+constexpr std::string_view kTrucks[] = {"Truck", "Truck2"};
+
+template <class Part>
+Part* PartOf(engine::World& world, std::string_view name) {
+  GameObject* o = world.Find(name);
+  return o ? o->Get<Part>() : nullptr;
+}
+
+}  // namespace
+
+std::span<const engine::Step<SelectionS>> SelectionS::Steps() {
+  static constexpr engine::Step<SelectionS> steps[] = {
+      {"Board1Btn", &SelectionS::Board1Btn},
+      {"Board2Btn", &SelectionS::Board2Btn},
+      {"Board3Btn", &SelectionS::Board3Btn},
+      {"FirstTruckStart", &SelectionS::FirstTruckStart},
+      {"First2Truck", &SelectionS::First2Truck},
+      {"First3Truck", &SelectionS::First3Truck},
+      {"Bus1Stop", &SelectionS::Bus1Stop},
+      {"FirstLavel", &SelectionS::FirstLavel},
+      {"SecondTruckStart", &SelectionS::SecondTruckStart},
+      {"Second2Truck", &SelectionS::Second2Truck},
+      {"Second3Truck", &SelectionS::Second3Truck},
+      {"Bus2Stop", &SelectionS::Bus2Stop},
+      {"SecondLavel", &SelectionS::SecondLavel},
+      {"ThirdTruckStart", &SelectionS::ThirdTruckStart},
+      {"Third2Truck", &SelectionS::Third2Truck},
+      {"Bus3Stop", &SelectionS::Bus3Stop},
+      {"BoardsBack", &SelectionS::BoardsBack},
+  };
+  return steps;
+}
+
+void SelectionS::Fields(engine::FieldList<SelectionS>& f) {
+  f("WhiteBg", &SelectionS::WhiteBg)("Obj", &LoadingOverlay::Obj)("bar", &LoadingOverlay::bar)(
+      "loading", &LoadingOverlay::loading)("loadingAdSprite", &LoadingOverlay::loadingAdSprite)(
+      "loadingSprite", &LoadingOverlay::loadingSprite);
+}
+
+void SelectionS::Init() {
+  RequireField(*this, WhiteBg, "WhiteBg");
+  RequireField(*this, Obj, "Obj");
+  RequireField(*this, bar, "bar");
+  RequireField(*this, loading, "loading");
+}
+
+bool SelectionS::Unlocked() const {
+  return world().store->GetInt(kLockKey) == 1;
+}
+
+void SelectionS::Begin() {
+  engine::World& w = world();
+  StartOverlay(true);
+  stopCam = true;
+  MobAdsNetwork::Requests().showBanner();
+
+  bool open = Unlocked();
+  tweens.Clr("Lock", open ? 0 : 1);
+  if (open) w.Find("Shop2Board")->Add<Arrow1Effect>();
+  // The loading picture lets presses through: the boards wait until it is gone.
+  for (std::string_view board : kBoards)
+    if (auto* b = PartOf<TapButton>(w, board)) b->SetEnabled(false);
+  tw::FadeTo(*WhiteBg.get(), {.alpha = 0, .time = 0.15f, .ease = Ease::linear});
+
+  for (size_t i = 0; i < trucksAtRest_.size(); ++i) {
+    GameObject* t = w.Find(kTrucks[i]);
+    auto* s = t->Get<engine::SpriteRenderer>();
+    trucksAtRest_[i] = {std::string(kTrucks[i]), t->localPosition, s->sprite, s->sortingOrder};
+  }
+  GameObject* cam = w.Find("PixoCamera");
+  cameraAtRest_ = cam->localPosition;
+  zoomAtRest_ = cam->Get<engine::Camera>()->zoom;
+}
+
+void SelectionS::Tick() {
+  world().screen.landscapeLeft = true;
+  if (isOk && TickOverlay(world())) EndOverlay();
+}
+
+void SelectionS::EndOverlay() {
+  MobAdsNetwork::Requests().HideBanner();
+  isOk = false;
+  Obj->SetActive(false);
+  MobAdsNetwork::Requests().HideBanner();
+  OpenBoards();
+}
+
+void SelectionS::OpenBoards() {
+  bool open = Unlocked();
+  for (std::string_view board : kBoards) {
+    GameObject* o = world().Find(board);
+    o->Get<engine::BoxCollider>()->enabled = true;
+    if (auto* b = o->Get<TapButton>()) b->SetEnabled(board != "Shop2Board" || open);
+  }
+}
+
+void SelectionS::Board1Btn() {
+  // A new order: without this the delivery scene would resume the order delivered last.
+  GameManager::Instance().Resumes = false;
+  MobAdsNetwork::Requests().HideBanner();
+  world().LoadScene(2);
+}
+
+void SelectionS::Board2Btn() {
+  MobAdsNetwork::Requests().HideBanner();
+  world().LoadScene(5);
+}
+
+void SelectionS::Board3Btn() {
+  for (std::string_view board : kBoards) {
+    GameObject* o = world().Find(board);
+    if (auto* b = o->Get<TapButton>()) b->SetEnabled(false);
+    if (auto* c = o->Get<engine::BoxCollider>()) c->enabled = false;
+    o->Remove<Arrow1Effect>();
+    tw::Stop(*o);
+    o->localScale = {1, 1, 1};
+  }
+  Call("ThirdTruckStart");
+}
+
+void SelectionS::Leg(std::string_view step) {
+  GameObject* self = &gameObject();
+  for (const FilmLeg& l : kLegs) {
+    if (l.step != step) continue;
+    if (l.start) tweens.LocalPosition(l.truck, l.start->x, l.start->y);
+    tweens.ChangeSprite(l.truck, l.sprite);
+    tweens.SortingOrders(l.truck, l.order);
+    if (l.start)
+      tweens.ScalesLoop(l.truck, 1, 1.1f, 0.2f, 0, Ease::linear, LoopType::pingPong, "", self);
+    tweens.Moves(l.truck, l.to.x, l.to.y, l.time, 0, Ease::linear, l.next, self);
+  }
+}
+
+void SelectionS::BusStop(std::string_view truck, const Zoom& zoom) {
+  tweens.Scales(truck, 1, 1, 0.1f, 0, Ease::linear, "", &gameObject());
+  StartRoutine(CameraZoom(zoom));
+}
+
+void SelectionS::Bus1Stop() {
+  BusStop("Truck", kZooms[0]);
+}
+void SelectionS::Bus2Stop() {
+  BusStop("Truck", kZooms[1]);
+}
+void SelectionS::Bus3Stop() {
+  BusStop("Truck2", kZooms[2]);
+}
+
+engine::Routine SelectionS::CameraZoom(const Zoom& zoom) {
+  co_await engine::Wait(0.005);
+  GameObject* cam = world().Find("PixoCamera");
+  auto* camera = cam->Get<engine::Camera>();
+  if (stopCam) {
+    // Equal arguments every time: the first move keeps running, the later ones are dropped.
+    tweens.Moves("PixoCamera", zoom.target.x, zoom.target.y, zoom.time, 0, Ease::linear,
+                 zoom.moveDone, &gameObject());
+    camera->zoom += kZoomStep;
+  }
+  if (camera->zoom <= kZoomLimit) {
+    StartRoutine(CameraZoom(zoom));
+    co_return;
+  }
+  if (!stopCam) co_return;  // another routine of the same film got there first
+  tw::Stop(*cam);
+  stopCam = false;
+  tw::FadeTo(*world().Find("Whitebg"), {.alpha = 1,
+                                        .time = 0.2f,
+                                        .ease = zoom.fadeEase,
+                                        .onComplete = std::string(zoom.finalStep),
+                                        .onCompleteTarget = &gameObject()});
+}
+
+void SelectionS::FirstLavel() {
+  GameManager::Instance().Resumes = false;
+}
+
+void SelectionS::SecondLavel() {
+  StartRoutine(ComingSoon());
+}
+
+engine::Routine SelectionS::ComingSoon() {
+  // The card shows in the middle of the zoomed view, over the white cover.
+  GameObject* card = world().FindAny("ComingSoon");
+  engine::Vec3 at = world().Find("PixoCamera")->Position();
+  card->SetPosition({at.x, at.y, card->Position().z});
+  card->localScale = {0.3f, 0.3f, 1};
+  card->SetActive(true);
+  tw::ScaleTo(*card, {.x = kCardScale, .y = kCardScale, .time = 0.4f, .ease = Ease::easeOutBack});
+  co_await engine::Wait(kCardSeconds);
+  card->SetActive(false);
+  ResetFilm();
+  tw::FadeTo(*world().Find("Whitebg"), {.alpha = 0,
+                                        .time = 0.15f,
+                                        .ease = Ease::linear,
+                                        .onComplete = "BoardsBack",
+                                        .onCompleteTarget = &gameObject()});
+}
+
+void SelectionS::ResetFilm() {
+  GameObject* cam = world().Find("PixoCamera");
+  tw::Stop(*cam);
+  cam->localPosition = cameraAtRest_;
+  cam->Get<engine::Camera>()->zoom = zoomAtRest_;
+  for (const Pose& p : trucksAtRest_) {
+    GameObject* t = world().Find(p.name);
+    tw::Stop(*t);
+    t->localPosition = p.position;
+    t->localScale = {1, 1, 1};
+    auto* s = t->Get<engine::SpriteRenderer>();
+    s->sprite = p.sprite;
+    s->sortingOrder = p.order;
+  }
+  stopCam = true;
+}
+
+void SelectionS::BoardsBack() {
+  if (Unlocked()) world().Find("Shop2Board")->Add<Arrow1Effect>();
+  OpenBoards();
+}
+
+}  // namespace game
