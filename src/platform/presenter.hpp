@@ -3,10 +3,7 @@
 // (headless/). The frame loop is the same either way; only presentation differs.
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-
-#include "platform/math.hpp"
 
 namespace engine {
 
@@ -27,8 +24,6 @@ class Presenter {
   virtual void Present(World& world) = 0;
   // Writes a PNG of the current frame; returns an error message, empty on success.
   virtual std::string Screenshot(World& world, const std::string& file) = 0;
-  // Screen centre of an enabled, visible UI button, for input scripts.
-  virtual std::optional<Vec2> UiButtonCentre(World& world, const std::string& name) = 0;
   // False while the window is minimised: the simulation and sound pause.
   virtual bool Visible() const { return true; }
 };
@@ -36,7 +31,8 @@ class Presenter {
 // A resizable window; nullptr with `error` set when no display can be opened.
 std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& options,
                                                  std::string& error);
-// Offscreen software rendering for headless runs.
+// Offscreen software rendering for headless runs, at options.width x options.height; nullptr only
+// when the machine is out of memory.
 std::unique_ptr<Presenter> CreateOffscreenPresenter(const PresenterOptions& options);
 
 }  // namespace engine

@@ -117,7 +117,9 @@ void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
                           ") needs an object named \"" + std::string(name) +
                           "\", which the scene lacks");
   } catch (...) {
-    world.EndBuild();
+    // A broken scene runs none of its code: nothing half-built gets an Init.
+    world.AbandonBuild();
+    for (GameObject* o : created_) world.Destroy(o);
     throw;
   }
   world.EndBuild();
@@ -259,13 +261,22 @@ void LoadSprite(GameObject& obj, const json& v, const FileContext& ctx, SceneLoa
   if (v.contains("size")) s->size = ReadVec2(v["size"], ctx, "sprite.size");
 }
 
-void LoadCollider(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
-  CheckKeys(v, {"size", "offset", "trigger", "enabled"}, ctx, "collider");
+void LoadBox(GameObject& obj, const json& v, const FileContext& ctx, const std::string& where) {
+  CheckKeys(v, {"size", "offset", "trigger", "enabled"}, ctx, where);
   auto* c = obj.Add<BoxCollider>();
-  if (v.contains("size")) c->size = ReadVec2(v["size"], ctx, "collider.size");
-  if (v.contains("offset")) c->offset = ReadVec2(v["offset"], ctx, "collider.offset");
-  if (v.contains("trigger")) c->isTrigger = ReadBool(v["trigger"], ctx, "collider.trigger");
-  if (v.contains("enabled")) c->enabled = ReadBool(v["enabled"], ctx, "collider.enabled");
+  if (v.contains("size")) c->size = ReadVec2(v["size"], ctx, where + ".size");
+  if (v.contains("offset")) c->offset = ReadVec2(v["offset"], ctx, where + ".offset");
+  if (v.contains("trigger")) c->isTrigger = ReadBool(v["trigger"], ctx, where + ".trigger");
+  if (v.contains("enabled")) c->enabled = ReadBool(v["enabled"], ctx, where + ".enabled");
+}
+
+// One box, or a list of boxes: the first one that is not removed is the object's collider, so a
+// later box takes over when code removes the one before it.
+void LoadCollider(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
+  if (!v.is_array()) return LoadBox(obj, v, ctx, "collider");
+  if (v.empty()) ctx.Fail("collider", "expected at least one box");
+  for (size_t i = 0; i < v.size(); ++i)
+    LoadBox(obj, v[i], ctx, "collider[" + std::to_string(i) + "]");
 }
 
 void LoadCamera(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {

@@ -7,6 +7,7 @@
 //     "objects": [ { "name": "Kabab1", "pos": [x, y, z], "rot": deg, "scale": [sx, sy],
 //                    "active": true, "persistent": false,
 //                    "sprite": {...}, "collider": {...}, ...   // components by key
+//                    // "collider" may also be a list of boxes: [{...}, {...}]
 //                    "behaviours": [ {"type": "Drag", "Field": value, ...} ],
 //                    "children": [ ... ] } ] }
 // Every mistake is reported with the file, the object and the field.

@@ -1,6 +1,15 @@
+// The game's window: resizable, HiDPI-correct (the drawable's pixels, not the window's points),
+// F11 or Alt+Enter for desktop full screen, F1 for the debug overlay. Frames pace to the display
+// (vsync, or a timer on a renderer without it).
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+#include <string>
 
 #include "platform/presenter.hpp"
+#include "platform/render/debug_overlay.hpp"
+#include "platform/render/frame_renderer.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/world.hpp"
 
@@ -8,56 +17,162 @@ namespace engine {
 
 namespace {
 
+// A new pixel density is applied once the window has kept its size this long, so that dragging
+// a window edge does not rasterise every collection at every step.
+constexpr Uint64 kSettleMs = 300;
+
 class WindowPresenter : public Presenter {
  public:
-  WindowPresenter(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
+  WindowPresenter(SDL_Window* w, SDL_Renderer* r, const PresenterOptions& o)
+      : window_(w), renderer_(r), frame_(std::make_unique<FrameRenderer>(r, o.assets)) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+  }
   ~WindowPresenter() override {
+    frame_.reset();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
+
   bool PumpEvents(World& world) override {
-    int dw, dh, ww, wh;
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    world.viewport = {dw, dh};
+    Viewport drawable = DrawableSize(), win;
+    SDL_GetWindowSize(window_, &win.width, &win.height);
+    world.viewport = drawable;
     for (SDL_Event e; SDL_PollEvent(&e);) {
       if (e.type == SDL_QUIT) return false;
-      FeedSdlEvent(e, world.input, {dw, dh}, {ww, wh});
+      if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        SDL_Keycode k = e.key.keysym.sym;
+        bool alt = e.key.keysym.mod & KMOD_ALT;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+          ToggleFullScreen();
+          continue;
+        }
+        if (k == SDLK_F1) overlay_ = !overlay_;
+      }
+      FeedSdlEvent(e, world.input, drawable, win);
     }
     return true;
   }
+
   void Present(World& world) override {
-    Color bg = world.MainCamera() ? world.MainCamera()->background : Color{};
-    SDL_SetRenderDrawColor(renderer_, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
-    SDL_RenderClear(renderer_);
+    if (world.input.cursorVisible != cursorShown_) {
+      cursorShown_ = world.input.cursorVisible;
+      SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    Draw(world);
     SDL_RenderPresent(renderer_);
+    if (!vsync_) Pace();
   }
-  std::string Screenshot(World&, const std::string&) override { return "not drawn yet"; }
-  std::optional<Vec2> UiButtonCentre(World&, const std::string&) override { return std::nullopt; }
+
+  std::string Screenshot(World& world, const std::string& file) override {
+    Draw(world);
+    Viewport vp = DrawableSize();
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, vp.width, vp.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return SDL_GetError();
+    std::string error;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
+      error = SDL_GetError();
+    else if (IMG_SavePNG(s, file.c_str()) != 0)
+      error = IMG_GetError();
+    SDL_FreeSurface(s);
+    return error;
+  }
+
+  bool Visible() const override {
+    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+  }
 
  private:
+  Viewport DrawableSize() const {
+    Viewport vp;
+    SDL_GetRendererOutputSize(renderer_, &vp.width, &vp.height);
+    return vp;
+  }
+
+  void Draw(World& world) {
+    UpdateDensity();
+    frame_->Draw(world);
+    if (overlay_) DrawDebugOverlay(world, *frame_);
+  }
+
+  void UpdateDensity() {
+    float wanted = FrameRenderer::RasterScaleFor(DrawableSize());
+    Uint64 now = SDL_GetTicks64();
+    if (!densitySet_ || wanted == frame_->sprites().scale()) {
+      frame_->SetRasterScale(wanted);
+      densitySet_ = true;
+      pendingScale_ = 0;
+    } else if (wanted != pendingScale_) {
+      pendingScale_ = wanted;
+      pendingSince_ = now;
+    } else if (now - pendingSince_ >= kSettleMs) {
+      frame_->SetRasterScale(wanted);
+      pendingScale_ = 0;
+    }
+  }
+
+  void ToggleFullScreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // Without vsync, waits out the rest of a display frame at 60 Hz.
+  void Pace() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 now = SDL_GetPerformanceCounter();
+    double spent = static_cast<double>(now - lastPresent_) / static_cast<double>(freq);
+    double rest = 1.0 / 60 - spent;
+    if (lastPresent_ && rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    lastPresent_ = SDL_GetPerformanceCounter();
+  }
+
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  std::unique_ptr<FrameRenderer> frame_;
+  bool vsync_ = false;
+  bool overlay_ = false;
+  bool cursorShown_ = true;
+  bool densitySet_ = false;
+  float pendingScale_ = 0;
+  Uint64 pendingSince_ = 0;
+  Uint64 lastPresent_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std::string& error) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_Window* w = SDL_CreateWindow("Food Truck", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Without a display SDL falls back to drivers that show nothing; only take them when asked.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "no display (only SDL's \"" + driver + "\" video driver is available)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_Window* w =
+      SDL_CreateWindow("Food Truck", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                       o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
     error = SDL_GetError();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-  return std::make_unique<WindowPresenter>(w, r);
+  if (!r) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  return std::make_unique<WindowPresenter>(w, r, o);
 }
 
 }  // namespace engine

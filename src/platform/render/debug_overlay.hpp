@@ -1,0 +1,12 @@
+#pragma once
+// The placing tool (F1 in the window): outlines of every collider (green, grey when disabled),
+// the debug marks published this frame (orange), and the name and world position of the object
+// under the pointer, with the pointer's own world position.
+namespace engine {
+
+class FrameRenderer;
+class World;
+
+void DrawDebugOverlay(const World& world, FrameRenderer& renderer);
+
+}  // namespace engine

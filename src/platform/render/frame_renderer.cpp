@@ -1,0 +1,181 @@
+#include "platform/render/frame_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/particles.hpp"
+#include "platform/render/sprite_cells.hpp"
+#include "platform/render/text_label.hpp"
+#include "platform/sprite.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/world.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr Color kHeldTint{0.8f, 0.8f, 0.8f, 1};
+
+// Texture pixels of a sprite cut to a cell, and the map from them to the cell's local rectangle.
+bool CellSource(const SDL_Rect& src, const SpriteCell& cell, SDL_Rect& out, Affine& toLocal) {
+  int u0 = static_cast<int>(std::lround(cell.uvMin.x * src.w));
+  int u1 = static_cast<int>(std::lround(cell.uvMax.x * src.w));
+  int v0 = static_cast<int>(std::lround(cell.uvMin.y * src.h));
+  int v1 = static_cast<int>(std::lround(cell.uvMax.y * src.h));
+  out = {src.x + u0, src.y + v0, u1 - u0, v1 - v0};
+  if (out.w <= 0 || out.h <= 0) return false;
+  toLocal = {(cell.max.x - cell.min.x) / out.w,  0,          0,
+             -(cell.max.y - cell.min.y) / out.h, cell.min.x, cell.max.y};
+  return true;
+}
+
+std::vector<Vec2> RoundedRect(Vec2 size, float radius, const Affine& m) {
+  float hw = size.x / 2, hh = size.y / 2;
+  float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+  std::vector<Vec2> pts;
+  if (r <= 0) {
+    for (Vec2 p : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}})
+      pts.push_back(m.Apply(p));
+    return pts;
+  }
+  constexpr int kSteps = 6;
+  const Vec2 centres[4] = {
+      {hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i <= kSteps; ++i) {
+      float a = (-90.0f + 90.0f * corner + 90.0f * i / kSteps) * kDegToRad;
+      pts.push_back(m.Apply(centres[corner] + Vec2{std::cos(a) * r, std::sin(a) * r}));
+    }
+  return pts;
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets)
+    : painter_(renderer), sprites_(renderer, assets), text_(renderer) {}
+
+float FrameRenderer::RasterScaleFor(Viewport vp) {
+  return std::min(vp.width / kDesignWidth, vp.height / kDesignHeight) / 100.0f;
+}
+
+void FrameRenderer::Draw(const World& world) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(painter_.renderer(), &w, &h);
+  Viewport vp{std::max(w, 1), std::max(h, 1)};
+  // A new scene: rasterise what it may show before its first frame is drawn.
+  if (world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_)
+    sprites_.Preload(world);
+  lastScene_ = world.sceneIndex();
+  lastSceneFrames_ = world.sceneFrames();
+
+  painter_.Clip(std::nullopt);
+  Camera* cam = world.MainCamera();
+  painter_.Clear(cam ? cam->background : Color{0, 0, 0, 1});
+  Layers layers(world, vp);
+  const std::optional<ScreenRect>* clip = nullptr;
+  for (const DrawItem& item : BuildDrawList(world, layers)) {
+    if (!clip || *clip != item.place.clip) {
+      painter_.Clip(item.place.clip);
+      clip = &item.place.clip;
+    }
+    Color tint = item.place.held ? kHeldTint : Color{};
+    switch (item.kind) {
+      case DrawItem::Kind::Sprite:
+        DrawSprite(item, tint);
+        break;
+      case DrawItem::Kind::Panel:
+        DrawPanel(item, tint);
+        break;
+      case DrawItem::Kind::Text:
+        DrawText(item, tint);
+        break;
+      case DrawItem::Kind::Particles:
+        DrawParticles(item, tint);
+        break;
+    }
+  }
+  painter_.Clip(std::nullopt);
+  text_.EndFrame();
+}
+
+void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
+  auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  auto image = sprites_.Find(s.collection, s.sprite);
+  if (!image) return;
+  Color color = s.DrawnColor() * tint;
+  for (const SpriteCell& cell :
+       SpriteCells(s.drawMode, image->info->SizeUnits(), image->info->pivot, s.size,
+                   s.material->textureOffset)) {
+    SDL_Rect src;
+    Affine toLocal;
+    if (CellSource(image->src, cell, src, toLocal))
+      painter_.Image(image->texture, src, item.place.toScreen * toLocal, color);
+  }
+}
+
+void FrameRenderer::DrawPanel(const DrawItem& item, Color tint) {
+  auto& p = static_cast<const Panel&>(*item.component);
+  painter_.Fill(RoundedRect(p.size, p.radius, item.place.toScreen), p.DrawnColor() * tint);
+}
+
+void FrameRenderer::DrawText(const DrawItem& item, Color tint) {
+  auto& t = static_cast<const TextLabel&>(*item.component);
+  const Affine& m = item.place.toScreen;
+  // Screen pixels per local unit, upwards: the size the letters have on screen.
+  float pxPerUnit = std::hypot(m.c, m.d);
+  TextCache::Style style;
+  style.pixelSize = static_cast<int>(std::lround(t.size * 0.01f * pxPerUnit));
+  style.bold = t.bold;
+  style.wrapPx = static_cast<int>(std::lround(t.wrap * 0.01f * pxPerUnit));
+  style.align = t.align;
+  style.outlinePx = static_cast<int>(std::lround(t.outline * 0.01f * pxPerUnit));
+  const TextCache::Block* b = text_.Get(&t, t.text, style);
+  if (!b) return;
+  // Texture pixels to local units, placed by the alignment.
+  float k = (t.size * 0.01f) / style.pixelSize;
+  float w = b->w * k, h = b->h * k;
+  float x0 = t.align == TextLabel::Align::Left    ? 0
+             : t.align == TextLabel::Align::Right ? -w
+                                                  : -w / 2;
+  float top = t.valign == TextLabel::VAlign::Top      ? 0
+              : t.valign == TextLabel::VAlign::Bottom ? h
+                                                      : h / 2;
+  Affine toLocal{k, 0, 0, -k, x0, top};
+  Color color = t.DrawnColor() * tint;
+  if (b->outline) {
+    int ow = 0, oh = 0;
+    SDL_QueryTexture(b->outline, nullptr, nullptr, &ow, &oh);
+    float o = style.outlinePx * k;
+    Affine outlineLocal{k, 0, 0, -k, x0 - o - (ow - b->w - 2 * style.outlinePx) * k / 2, top + o};
+    Color oc = t.outlineColor;
+    oc.a *= color.a;
+    painter_.Image(b->outline, {0, 0, ow, oh}, m * outlineLocal, oc);
+  }
+  painter_.Image(b->texture, {0, 0, b->w, b->h}, m * toLocal, color);
+}
+
+void FrameRenderer::DrawParticles(const DrawItem& item, Color tint) {
+  auto& e = static_cast<const ParticleEmitter&>(*item.component);
+  auto image = sprites_.Find(e.settings.collection, e.settings.sprite);
+  for (const Particle& p : e.particles()) {
+    float size = e.SizeOf(p);
+    if (size <= 0) continue;
+    Color color = e.ColorOf(p) * tint;
+    Affine at = item.place.layer * Affine::Trs(p.pos, p.angle, {1, 1});
+    if (!image) {
+      float half = size / 2;
+      painter_.Fill({at.Apply({-half, -half}), at.Apply({half, -half}), at.Apply({half, half}),
+                     at.Apply({-half, half})},
+                    color);
+      continue;
+    }
+    // The sprite's longer side is the particle's size; it turns about its centre.
+    Vec2 n = image->info->SizeUnits();
+    float k = size / std::max(n.x, n.y);
+    Affine toLocal{n.x * k / image->src.w, 0,          0, -n.y * k / image->src.h,
+                   -n.x * k / 2,           n.y * k / 2};
+    painter_.Image(image->texture, image->src, at * toLocal, color);
+  }
+}
+
+}  // namespace engine

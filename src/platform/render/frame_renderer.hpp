@@ -1,0 +1,48 @@
+#pragma once
+// Draws a world's current frame on an SDL renderer (a window's or a software surface's): the
+// camera's background, then the draw list (render/draw_list.hpp) with sprites from the
+// collections' atlases, panels, text and particles, each inside its clip rectangle.
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/camera.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/painter.hpp"
+#include "platform/render/sprite_library.hpp"
+#include "platform/render/text_cache.hpp"
+
+namespace engine {
+
+class World;
+
+class FrameRenderer {
+ public:
+  FrameRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets);
+
+  // Screen pixels per SVG pixel at which sprites are sharp on a viewport: 100 SVG px are one
+  // world unit, and the design area fills the viewport at zoom 1.
+  static float RasterScaleFor(Viewport viewport);
+  void SetRasterScale(float scale) { sprites_.SetScale(scale); }
+
+  // Draws the frame into the renderer's current target, sized as the renderer's output.
+  void Draw(const World& world);
+
+  SpriteLibrary& sprites() { return sprites_; }
+  TextCache& text() { return text_; }
+  Painter& painter() { return painter_; }
+
+ private:
+  void DrawSprite(const DrawItem& item, Color tint);
+  void DrawPanel(const DrawItem& item, Color tint);
+  void DrawText(const DrawItem& item, Color tint);
+  void DrawParticles(const DrawItem& item, Color tint);
+
+  Painter painter_;
+  SpriteLibrary sprites_;
+  TextCache text_;
+  int lastScene_ = -1;
+  long long lastSceneFrames_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Draw calls on an SDL renderer, from transforms: a texture rectangle through an affine map,
+// filled polygons and lines. Turned and mirrored pictures go through SDL's copy with rotation
+// and flips (filtered in the software renderer too); only sheared ones become triangles.
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "platform/render/layers.hpp"
+
+namespace engine {
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // Draws `src` of the texture so that its pixel (u, v), counted from src's top-left corner,
+  // lands on screen at m.Apply({u, v}); tinted by `tint` (straight alpha).
+  void Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint);
+  // A convex polygon in screen pixels.
+  void Fill(const std::vector<Vec2>& polygon, Color color);
+  void Outline(const std::vector<Vec2>& polygon, Color color);
+  // Restricts drawing to a rectangle; nullopt draws everywhere.
+  void Clip(const std::optional<ScreenRect>& rect);
+  void Clear(Color color);
+
+ private:
+  void Triangles(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint);
+  SDL_Renderer* renderer_;
+};
+
+SDL_Color ToSdl(Color c);
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "platform/render/sprite_catalog.hpp"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "platform/errors.hpp"
+#include "platform/json_file.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The root element's width and height, or its viewBox size.
+Vec2 SvgSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot be read");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  std::string text = buf.str();
+  size_t open = text.find("<svg");
+  size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) throw LoadError(file.string() + ": no <svg> element");
+  std::string tag = text.substr(open, close - open);
+  auto attribute = [&](const char* name) -> std::string {
+    std::smatch m;
+    std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+  };
+  auto number = [&](const std::string& s, float& out) {
+    std::smatch m;
+    static const std::regex re("^\\s*([0-9]*\\.?[0-9]+)\\s*(px)?\\s*$");
+    if (!std::regex_match(s, m, re)) return false;
+    out = std::stof(m[1].str());
+    return out > 0;
+  };
+  Vec2 size;
+  if (number(attribute("width"), size.x) && number(attribute("height"), size.y)) return size;
+  std::istringstream box(attribute("viewBox"));
+  float x, y;
+  if (box >> x >> y >> size.x >> size.y && size.x > 0 && size.y > 0) return size;
+  throw LoadError(file.string() +
+                  ": the <svg> element needs width and height in px (or a viewBox)");
+}
+
+Vec2 PngSize(const fs::path& file) {
+  SDL_Surface* s = IMG_Load(file.string().c_str());
+  if (!s) throw LoadError(file.string() + ": " + IMG_GetError());
+  Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
+  SDL_FreeSurface(s);
+  return size;
+}
+
+Vec2 ParsePivot(const json& v, const std::string& where) {
+  static const std::map<std::string, Vec2> kNamed = {
+      {"center", {0.5f, 0.5f}}, {"left", {0, 0.5f}},     {"right", {1, 0.5f}},
+      {"top", {0.5f, 0}},       {"bottom", {0.5f, 1}},   {"top-left", {0, 0}},
+      {"top-right", {1, 0}},    {"bottom-left", {0, 1}}, {"bottom-right", {1, 1}}};
+  if (v.is_string()) {
+    auto it = kNamed.find(v.get<std::string>());
+    if (it != kNamed.end()) return it->second;
+  } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+    return {v[0].get<float>(), v[1].get<float>()};
+  }
+  throw LoadError(where +
+                  ": expected center, left, right, top, bottom, top-left, top-right, "
+                  "bottom-left, bottom-right or [fx, fy], found " +
+                  v.dump());
+}
+
+}  // namespace
+
+SpriteCatalog& SpriteCatalog::For(const fs::path& assets) {
+  static std::map<fs::path, std::unique_ptr<SpriteCatalog>> catalogs;
+  auto& c = catalogs[assets];
+  if (!c) c = std::make_unique<SpriteCatalog>(assets);
+  return *c;
+}
+
+const CollectionInfo& SpriteCatalog::Collection(const std::string& name) {
+  auto& slot = collections_[name];
+  if (slot) return *slot;
+  fs::path dir = assets_ / "art" / name;
+  std::error_code ec;
+  if (name.empty() || !fs::is_directory(dir, ec)) {
+    collections_.erase(name);
+    throw LoadError(dir.string() + ": no such sprite collection");
+  }
+  auto info = std::make_unique<CollectionInfo>();
+  info->name = name;
+  for (auto& e : fs::directory_iterator(dir)) {
+    std::string ext = e.path().extension().string();
+    if (ext != ".svg" && ext != ".png") continue;
+    SpriteInfo s;
+    s.file = e.path();
+    s.sizePx = ext == ".svg" ? SvgSize(e.path()) : PngSize(e.path());
+    info->sprites[e.path().stem().string()] = s;
+  }
+  fs::path manifest = dir / "manifest.json";
+  if (fs::exists(manifest, ec)) {
+    json m = ReadJsonFile(manifest);
+    std::string file = manifest.string();
+    if (!m.is_object()) throw LoadError(file + ": expected an object");
+    for (auto& [key, v] : m.items())
+      if (key != "pivots") throw LoadError(file + ": " + key + ": unknown field");
+    if (m.contains("pivots")) {
+      if (!m["pivots"].is_object()) throw LoadError(file + ": pivots: expected an object");
+      for (auto& [sprite, v] : m["pivots"].items()) {
+        std::string where = file + ": pivots." + sprite;
+        auto it = info->sprites.find(sprite);
+        if (it == info->sprites.end())
+          throw LoadError(where + ": no sprite \"" + sprite + "\" in the collection");
+        it->second.pivot = ParsePivot(v, where);
+      }
+    }
+  }
+  slot = std::move(info);
+  return *slot;
+}
+
+const SpriteInfo* SpriteCatalog::Find(const std::string& collection, const std::string& sprite) {
+  const CollectionInfo& c = Collection(collection);
+  auto it = c.sprites.find(sprite);
+  return it == c.sprites.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

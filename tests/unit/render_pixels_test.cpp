@@ -1,0 +1,425 @@
+// The renderer, checked by reading back the pixels of tiny scenes drawn in software: colours,
+// sorting, sized and tiled sprites, scrolled textures, turns and mirrors, the camera, clips,
+// text and particles.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/collider.hpp"
+#include "platform/particles.hpp"
+#include "platform/presenter.hpp"
+#include "platform/render/clip_rect.hpp"
+#include "platform/render/debug_marks.hpp"
+#include "platform/render/debug_overlay.hpp"
+#include "platform/render/text_label.hpp"
+#include "platform/sprite.hpp"
+#include "render_test_support.hpp"
+
+using engine::GameObject;
+using engine::SpriteRenderer;
+using engine::Vec2;
+using testing_support::Canvas;
+using testing_support::Near;
+using testing_support::Rgb;
+
+namespace {
+
+class RenderPixels : public ::testing::Test {
+ protected:
+  RenderPixels() : assets(testing_support::ScratchArt()) {
+    camera = world.Create("Main Camera");
+    camera->localPosition = {0, 0, -10};
+    camera->Add<engine::Camera>()->background = {0, 0, 0, 1};
+  }
+  SpriteRenderer* Sprite(const std::string& name, const std::string& sprite, Vec2 at,
+                         GameObject* parent = nullptr) {
+    GameObject* o = world.Create(name, parent);
+    o->localPosition = {at.x, at.y, 0};
+    auto* s = o->Add<SpriteRenderer>();
+    s->collection = "t";
+    s->sprite = sprite;
+    return s;
+  }
+  SDL_Color Draw(Vec2 at, int w = 960, int h = 540) {
+    Canvas canvas(w, h, assets);
+    canvas.Draw(world);
+    return canvas.AtWorld(world, at);
+  }
+  std::filesystem::path assets;
+  engine::World world;
+  GameObject* camera;
+};
+
+}  // namespace
+
+TEST_F(RenderPixels, DrawnColourIsSpriteColourTimesMaterialColour) {
+  struct Case {
+    engine::Color sprite, material;
+    int r, g, b;  // over the black background
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1}, {1, 1, 1, 1}, 255, 255, 255},
+      {{1, 0, 0, 1}, {1, 1, 1, 1}, 255, 0, 0},
+      {{1, 1, 1, 1}, {0, 1, 0, 1}, 0, 255, 0},
+      {{1, 0.5f, 1, 1}, {1, 1, 0.5f, 0.5f}, 128, 64, 64},  // faded to half
+      {{1, 1, 1, 0}, {1, 1, 1, 1}, 0, 0, 0},               // hidden by its colour
+      {{1, 1, 1, 1}, {1, 1, 1, 0}, 0, 0, 0},               // faded out
+  };
+  SpriteRenderer* s = Sprite("Box", "white", {0, 0});
+  for (const Case& c : cases) {
+    s->color = c.sprite;
+    s->material->color = c.material;
+    SDL_Color px = Draw({0, 0});
+    EXPECT_TRUE(Near(px, c.r, c.g, c.b))
+        << Rgb(px) << " for case " << c.r << "," << c.g << "," << c.b;
+  }
+}
+
+TEST_F(RenderPixels, ASharedMaterialFadesEverySpriteThatUsesIt) {
+  SpriteRenderer* a = Sprite("A", "white", {-1, 0});
+  SpriteRenderer* b = Sprite("B", "white", {1, 0});
+  b->material = a->material;
+  a->material->color.a = 0;
+  Canvas canvas(960, 540, assets);
+  canvas.Draw(world);
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {-1, 0}), 0, 0, 0));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {1, 0}), 0, 0, 0));
+}
+
+TEST_F(RenderPixels, SortingOrderThenDistanceThenSceneOrderDecideWhatIsInFront) {
+  struct Case {
+    const char* what;
+    int orderA;
+    float zA;
+    int orderB;
+    float zB;
+    bool aInFront;
+  };
+  const Case cases[] = {
+      {"higher order", 1, 0, 0, 0, true},
+      {"order beats distance", 2, 5, 1, -5, true},
+      {"same order: nearer", 0, 0, 0, 1, true},
+      {"same order: farther", 0, 2, 0, 1, false},
+      {"a tie: later in the scene", 0, 0, 0, 0, false},
+  };
+  SpriteRenderer* a = Sprite("A", "white", {0, 0});
+  SpriteRenderer* b = Sprite("B", "white", {0, 0});
+  a->color = {1, 0, 0, 1};
+  b->color = {0, 0, 1, 1};
+  for (const Case& c : cases) {
+    a->sortingOrder = c.orderA;
+    b->sortingOrder = c.orderB;
+    a->gameObject().localPosition.z = c.zA;
+    b->gameObject().localPosition.z = c.zB;
+    SDL_Color px = Draw({0, 0});
+    EXPECT_TRUE(c.aInFront ? Near(px, 255, 0, 0) : Near(px, 0, 0, 255))
+        << c.what << ": " << Rgb(px);
+  }
+}
+
+TEST_F(RenderPixels, ZAddsUpAlongTheParentChain) {
+  SpriteRenderer* a = Sprite("A", "white", {0, 0});
+  GameObject* far = world.Create("Far");
+  far->localPosition.z = 5;
+  SpriteRenderer* b = Sprite("B", "white", {0, 0}, far);  // at z 5 through its parent
+  a->gameObject().localPosition.z = 1;
+  a->color = {1, 0, 0, 1};
+  b->color = {0, 0, 1, 1};
+  EXPECT_TRUE(Near(Draw({0, 0}), 255, 0, 0));
+}
+
+TEST_F(RenderPixels, ASizedBarGrowsToTheRightOfItsLeftPivot) {
+  SpriteRenderer* bar = Sprite("Bar", "bar", {-1, 0});
+  bar->drawMode = SpriteRenderer::DrawMode::Sized;
+  for (float width : {0.0f, 0.5f, 1.5f}) {
+    bar->size = {width, 0.2f};
+    Canvas canvas(960, 540, assets);
+    canvas.Draw(world);
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-1.05f, 0}), 0, 0, 0)) << width;
+    if (width > 0) {
+      EXPECT_TRUE(Near(canvas.AtWorld(world, {-1 + width - 0.05f, 0}), 255, 255, 255)) << width;
+      EXPECT_TRUE(Near(canvas.AtWorld(world, {-1 + width - 0.05f, 0.13f}), 0, 0, 0)) << width;
+    }
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-1 + width + 0.05f, 0}), 0, 0, 0)) << width;
+  }
+}
+
+TEST_F(RenderPixels, ATiledLevelKeepsItsWidthAndGrowsUpFromItsBottom) {
+  SpriteRenderer* level = Sprite("Level", "level", {0, -1});
+  level->drawMode = SpriteRenderer::DrawMode::Tiled;
+  for (float height : {0.0f, 10.0f, 65.0f, 140.0f}) {  // pixel units
+    level->size = {50, height};
+    Canvas canvas(960, 540, assets);
+    canvas.Draw(world);
+    float top = -1 + height / 100;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0, top + 0.04f}), 0, 0, 0)) << height;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0, -1.04f}), 0, 0, 0)) << height;
+    if (height == 0) continue;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0, top - 0.02f}), 255, 255, 255)) << height;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0.22f, -0.98f}), 255, 255, 255)) << height;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0.28f, -0.98f}), 0, 0, 0)) << height;
+  }
+}
+
+TEST_F(RenderPixels, TilesLineUpWithTheRegionsPivot) {
+  // 2.5 tiles of a red-over-blue tile, centred: the middle tile's centre sits on the pivot, and
+  // the region cuts half a tile at the top and at the bottom.
+  SpriteRenderer* s = Sprite("Tiles", "stripes", {0, 0});
+  s->drawMode = SpriteRenderer::DrawMode::Tiled;
+  s->size = {100, 250};
+  Canvas canvas(960, 540, assets);
+  canvas.Draw(world);
+  struct Probe {
+    float y;
+    int r, b;
+  };
+  for (Probe p : {Probe{0.25f, 255, 0}, Probe{-0.25f, 0, 255}, Probe{0.75f, 0, 255},
+                  Probe{1.1f, 255, 0}, Probe{-1.1f, 0, 255}, Probe{1.3f, 0, 0}}) {
+    SDL_Color px = canvas.AtWorld(world, {0, p.y});
+    EXPECT_TRUE(Near(px, p.r, 0, p.b)) << "y " << p.y << ": " << Rgb(px);
+  }
+}
+
+TEST_F(RenderPixels, ATextureOffsetScrollsThePictureAndWrapsAround) {
+  // Left half red, right half blue; shifted a quarter to the left, with the wrapped quarter at
+  // the right end.
+  SpriteRenderer* s = Sprite("Strip", "halves", {0, 0});
+  for (float offset : {0.25f, 1.25f, -0.75f}) {
+    s->material->textureOffset = {offset, 0};
+    Canvas canvas(960, 540, assets);
+    canvas.Draw(world);
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-0.4f, 0}), 255, 0, 0)) << offset;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-0.1f, 0}), 0, 0, 255)) << offset;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0.2f, 0}), 0, 0, 255)) << offset;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0.4f, 0}), 255, 0, 0)) << offset;
+  }
+}
+
+TEST_F(RenderPixels, TurnsAndMirrorsFollowTheWorldMatrix) {
+  // A 1 x 1 square, blue with its top-left quarter red, under a turned or scaled parent.
+  struct Case {
+    const char* what;
+    float angle;
+    Vec2 scale;
+    Vec2 red;  // where the red quarter's centre lands; the opposite quarter is blue
+  };
+  const Case cases[] = {
+      {"upright", 0, {1, 1}, {-0.25f, 0.25f}},
+      {"mirrored left-right", 0, {-1, 1}, {0.25f, 0.25f}},
+      {"mirrored upside down", 0, {1, -1}, {-0.25f, -0.25f}},
+      {"half turn", 180, {1, 1}, {0.25f, -0.25f}},
+      {"quarter turn anticlockwise", 90, {1, 1}, {-0.25f, -0.25f}},
+      {"quarter turn of a mirror", 90, {1, -1}, {0.25f, -0.25f}},
+      {"slight turn", 10, {1, 1}, {-0.29f, 0.2f}},
+      {"stretched", 0, {2, 1}, {-0.5f, 0.25f}},
+  };
+  GameObject* parent = world.Create("Parent");
+  Sprite("Corner", "corner", {0, 0}, parent);
+  for (const Case& c : cases) {
+    parent->localEuler.z = c.angle;
+    parent->localScale = {c.scale.x, c.scale.y, 1};
+    Canvas canvas(960, 540, assets);
+    canvas.Draw(world);
+    SDL_Color red = canvas.AtWorld(world, c.red), blue = canvas.AtWorld(world, c.red * -1);
+    EXPECT_TRUE(Near(red, 255, 0, 0, 8)) << c.what << ": " << Rgb(red);
+    EXPECT_TRUE(Near(blue, 0, 0, 255, 8)) << c.what << ": " << Rgb(blue);
+  }
+}
+
+TEST_F(RenderPixels, TheCameraConvertsAsTheRendererDraws) {
+  struct Case {
+    int w, h;
+    float zoom;
+    Vec2 camera, point;
+  };
+  const Case cases[] = {
+      {1280, 720, 1, {0, 0}, {2.5f, 1.5f}},     {2560, 1440, 1, {0, 0}, {-4.5f, -2.5f}},
+      {1260, 540, 1, {0, 0}, {6, 0.5f}},    // 21:9 shows more at the sides
+      {800, 600, 1, {0, 0}, {0.5f, 3.5f}},  // 4:3 shows more above and below
+      {1280, 720, 2, {1, -0.5f}, {2.2f, 0.4f}}, {640, 360, 2.84f, {-0.8f, 0.02f}, {-0.2f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    camera->localPosition = {c.camera.x, c.camera.y, -10};
+    camera->Get<engine::Camera>()->zoom = c.zoom;
+    GameObject* marker = world.Create("Marker");
+    marker->localPosition = {c.point.x, c.point.y, 0};
+    marker->localScale = {0.1f, 0.1f, 1};
+    auto* s = marker->Add<SpriteRenderer>();
+    s->collection = "t";
+    s->sprite = "white";
+    Canvas canvas(c.w, c.h, assets);
+    canvas.Draw(world);
+    Vec2 at = world.WorldToScreen(c.point);
+    float ppu = camera->Get<engine::Camera>()->PixelsPerUnit(world.viewport);
+    int half = static_cast<int>(0.05f * ppu);
+    std::string where =
+        std::to_string(c.w) + "x" + std::to_string(c.h) + " zoom " + std::to_string(c.zoom);
+    ASSERT_GT(at.x, half + 3) << where;
+    ASSERT_LT(at.x, c.w - half - 3) << where;
+    ASSERT_GT(at.y, half + 3) << where;
+    ASSERT_LT(at.y, c.h - half - 3) << where;
+    int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    EXPECT_TRUE(Near(canvas.At(x, y), 255, 255, 255)) << where;
+    EXPECT_TRUE(Near(canvas.At(x + half + 3, y), 0, 0, 0)) << where;
+    EXPECT_TRUE(Near(canvas.At(x, y - half - 3), 0, 0, 0)) << where;
+    Vec2 back = world.ScreenToWorld(at);
+    EXPECT_NEAR(back.x, c.point.x, 1e-3) << where;
+    EXPECT_NEAR(back.y, c.point.y, 1e-3) << where;
+    world.Destroy(marker);
+    world.Frame();
+  }
+}
+
+TEST_F(RenderPixels, TheDesignAreaFitsEveryWindowShape) {
+  SpriteRenderer* area = Sprite("Area", "white", {0, 0});
+  area->drawMode = SpriteRenderer::DrawMode::Sized;
+  area->size = {engine::kDesignWidth, engine::kDesignHeight};
+  for (auto [w, h] : {std::pair{1280, 720}, {1260, 540}, {800, 600}, {720, 1280}}) {
+    Canvas canvas(w, h, assets);
+    canvas.Draw(world);
+    for (Vec2 corner : {Vec2{-4.75f, -2.65f}, Vec2{4.75f, 2.65f}, Vec2{-4.75f, 2.65f}})
+      EXPECT_TRUE(Near(canvas.AtWorld(world, corner), 255, 255, 255)) << w << "x" << h;
+  }
+}
+
+TEST_F(RenderPixels, AClipRectangleHidesTheSubtreeOutsideIt) {
+  GameObject* window = world.Create("Window");
+  window->Add<engine::ClipRect>()->size = {2, 1};
+  GameObject* inner = world.Create("Inner", window);
+  inner->Add<engine::ClipRect>()->size = {1, 3};  // nested: only the overlap shows
+  SpriteRenderer* content = Sprite("Content", "white", {0, 0}, inner);
+  content->drawMode = SpriteRenderer::DrawMode::Sized;
+  content->size = {4, 4};
+  SpriteRenderer* outside = Sprite("Outside", "white", {0, 1});  // not under the clip
+  outside->drawMode = SpriteRenderer::DrawMode::Sized;
+  outside->size = {0.4f, 0.4f};
+  Canvas canvas(960, 540, assets);
+  canvas.Draw(world);
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0.4f, 0.4f}), 255, 255, 255));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0.6f, 0}), 0, 0, 0));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0.6f}), 0, 0, 0));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 1}), 255, 255, 255));
+}
+
+TEST_F(RenderPixels, TextIsDrawnInItsColourOnItsSideOfTheOrigin) {
+  GameObject* o = world.Create("Label");
+  auto* t = o->Add<engine::TextLabel>();
+  t->text = "MMMM";
+  t->size = 40;
+  t->color = {1, 0, 0, 1};
+  struct Ink {
+    int count = 0, minX = 1 << 30, maxX = -1;
+  };
+  auto ink = [&](int w, int h) {
+    Canvas canvas(w, h, assets);
+    canvas.Draw(world);
+    Ink out;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        SDL_Color c = canvas.At(x, y);
+        if (c.r < 128) continue;
+        EXPECT_LT(c.g + c.b, 30) << "letters are red";
+        ++out.count;
+        out.minX = std::min(out.minX, x);
+        out.maxX = std::max(out.maxX, x);
+      }
+    return out;
+  };
+  t->align = engine::TextLabel::Align::Left;
+  Ink left = ink(480, 270);
+  EXPECT_GT(left.count, 100);
+  EXPECT_GE(left.minX, 240);
+  t->align = engine::TextLabel::Align::Right;
+  Ink right = ink(480, 270);
+  EXPECT_LE(right.maxX, 240);
+  // Rendered at the target size: twice the pixels in each direction, about four times the ink.
+  t->align = engine::TextLabel::Align::Center;
+  Ink small = ink(480, 270), big = ink(960, 540);
+  EXPECT_NEAR(static_cast<double>(big.count) / small.count, 4.0, 0.6);
+  t->material->color.a = 0;
+  EXPECT_EQ(ink(480, 270).count, 0);
+}
+
+TEST_F(RenderPixels, ParticlesAreDrawnWhereTheyAre) {
+  GameObject* o = world.Create("Sparks");
+  o->localPosition = {1, 0.5f, 0};
+  auto* e = o->Add<engine::ParticleEmitter>();
+  e->settings.burst = 3;
+  e->settings.speed = {0, 0};
+  e->settings.size = {0.3f, 0.3f};
+  e->settings.colorStart = e->settings.colorEnd = {0, 1, 0, 1};
+  e->Play();
+  world.Frame();  // no particle system installed: advance by hand
+  e->Advance(engine::World::kFrameTime, world.random);
+  ASSERT_EQ(e->particles().size(), 3u);
+  Canvas canvas(960, 540, assets);
+  canvas.Draw(world);
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {1, 0.5f}), 0, 255, 0));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {1.2f, 0.5f}), 0, 0, 0));
+}
+
+TEST_F(RenderPixels, AScreenshotIsAPngOfTheRequestedSize) {
+  SpriteRenderer* s = Sprite("Box", "white", {0, 0});
+  s->color = {0, 0, 1, 1};
+  auto presenter = engine::CreateOffscreenPresenter({320, 180, assets, false});
+  ASSERT_TRUE(presenter);
+  world.viewport = {320, 180};
+  std::string file = (std::filesystem::temp_directory_path() / "foodtruck-shot-test.png").string();
+  std::filesystem::remove(file);
+  ASSERT_EQ(presenter->Screenshot(world, file), "");
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 320);
+  EXPECT_EQ(png->h, 180);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  Uint8* centre = static_cast<Uint8*>(rgba->pixels) + 90 * rgba->pitch + 160 * 4;
+  EXPECT_TRUE(Near({centre[0], centre[1], centre[2], 255}, 0, 0, 255));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  EXPECT_NE(presenter->Screenshot(world, "/nonexistent-dir/x.png"), "");
+}
+
+TEST_F(RenderPixels, TheDebugOverlayOutlinesCollidersAndOnlyThisFramesMarks) {
+  world.AddSystem(engine::FrameSystem::Effects, std::make_unique<engine::DebugMarks>());
+  GameObject* item = world.Create("Item");
+  item->localPosition = {-2, 0, 0};
+  item->Add<engine::BoxCollider>()->size = {1, 1};
+  // Any pixel of the colour within a few pixels of a world point.
+  auto seen = [&](Canvas& canvas, Vec2 at, int r, int g, int b) {
+    Vec2 s = world.WorldToScreen(at);
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (Near(canvas.At(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy), r, g, b, 40))
+          return true;
+    return false;
+  };
+  world.Frame();
+  engine::DebugMarks::PublishRect(world, {1, -0.5f}, {2, 0.5f}, "drop");
+  Canvas canvas(960, 540, assets);
+  canvas.Draw(world);
+  engine::DrawDebugOverlay(world, canvas.renderer());
+  SDL_RenderFlush(canvas.renderer().painter().renderer());
+  EXPECT_TRUE(seen(canvas, {-2.5f, 0.2f}, 51, 255, 77));  // the collider's left edge
+  EXPECT_FALSE(seen(canvas, {-2, 0.2f}, 51, 255, 77));
+  EXPECT_TRUE(seen(canvas, {1, 0}, 255, 153, 26));  // the mark's left edge
+  world.Frame();                                    // not published again
+  canvas.Draw(world);
+  engine::DrawDebugOverlay(world, canvas.renderer());
+  SDL_RenderFlush(canvas.renderer().painter().renderer());
+  EXPECT_FALSE(seen(canvas, {1, 0}, 255, 153, 26));
+}
+
+TEST_F(RenderPixels, SpritesAreRasterisedAtTheScreensDensityAndAgainWhenItChanges) {
+  Canvas canvas(1280, 720, assets);
+  engine::SpriteLibrary& library = canvas.renderer().sprites();
+  auto at720 = library.Find("t", "halves");
+  ASSERT_TRUE(at720);
+  // 100 SVG px at 1.33 screen px each, give or take the rasteriser's rounding.
+  EXPECT_NEAR(at720->src.w, 133, 1);
+  EXPECT_NEAR(at720->src.h, 67, 1);
+  canvas.renderer().SetRasterScale(engine::FrameRenderer::RasterScaleFor({2560, 1440}));
+  auto at1440 = library.Find("t", "halves");
+  EXPECT_NEAR(at1440->src.w, 267, 1);
+  EXPECT_NEAR(at1440->src.h, 133, 1);
+  EXPECT_FALSE(library.Find("t", "nope"));
+  EXPECT_FALSE(library.Find("nope", "white"));
+}

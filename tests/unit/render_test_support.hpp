@@ -1,0 +1,91 @@
+#pragma once
+// Small art for the presentation tests, written to a scratch assets folder, and a software
+// canvas that draws a world and reads its pixels back.
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/render/frame_renderer.hpp"
+#include "platform/world.hpp"
+
+namespace testing_support {
+
+// assets/art/t/ with flat sprites (tight rectangles, no outline):
+//   white   100 x 100 white          halves  100 x 50, left half red, right half blue
+//   bar     100 x 20 white, pivot left   level 50 x 20 white, pivot bottom
+//   stripes 100 x 100, top half red, bottom half blue
+//   corner  100 x 100 blue with its top-left quarter red
+inline std::filesystem::path ScratchArt() {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "foodtruck-render-test-assets";
+  fs::path dir = root / "art" / "t";
+  fs::create_directories(dir);
+  fs::create_directories(root / "scenes");
+  auto svg = [&](const std::string& name, int w, int h, const std::string& body) {
+    std::ofstream(dir / (name + ".svg"))
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+        << "\" viewBox=\"0 0 " << w << " " << h << "\">" << body << "</svg>";
+  };
+  svg("white", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>");
+  svg("halves", 100, 50,
+      "<rect width=\"50\" height=\"50\" fill=\"#ff0000\"/>"
+      "<rect x=\"50\" width=\"50\" height=\"50\" fill=\"#0000ff\"/>");
+  svg("stripes", 100, 100,
+      "<rect width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
+      "<rect y=\"50\" width=\"100\" height=\"50\" fill=\"#0000ff\"/>");
+  svg("corner", 100, 100,
+      "<rect width=\"100\" height=\"100\" fill=\"#0000ff\"/>"
+      "<rect width=\"50\" height=\"50\" fill=\"#ff0000\"/>");
+  svg("bar", 100, 20, "<rect width=\"100\" height=\"20\" fill=\"#ffffff\"/>");
+  svg("level", 50, 20, "<rect width=\"50\" height=\"20\" fill=\"#ffffff\"/>");
+  std::ofstream(dir / "manifest.json") << R"({"pivots": {"bar": "left", "level": "bottom"}})";
+  return root;
+}
+
+class Canvas {
+ public:
+  Canvas(int w, int h, const std::filesystem::path& assets)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_)),
+        frame_(std::make_unique<engine::FrameRenderer>(renderer_, assets)) {
+    frame_->SetRasterScale(engine::FrameRenderer::RasterScaleFor({w, h}));
+  }
+  ~Canvas() {
+    frame_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  void Draw(engine::World& world) {
+    world.viewport = {surface_->w, surface_->h};
+    frame_->Draw(world);
+    SDL_RenderFlush(renderer_);
+  }
+  SDL_Color At(int x, int y) const {
+    Uint8* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  SDL_Color AtWorld(const engine::World& world, engine::Vec2 p) const {
+    engine::Vec2 s = world.WorldToScreen(p);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  engine::FrameRenderer& renderer() { return *frame_; }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<engine::FrameRenderer> frame_;
+};
+
+inline bool Near(SDL_Color c, int r, int g, int b, int tolerance = 3) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+         std::abs(c.b - b) <= tolerance;
+}
+
+inline std::string Rgb(SDL_Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+}  // namespace testing_support
