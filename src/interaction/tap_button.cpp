@@ -87,10 +87,11 @@ bool TapButton::PointerOver() const {
 }
 
 void TapButton::Tick() {
-  if (buttonDown || !world().input.pressedThisFrame() || !PointerOver()) return;
+  if (buttonDown || !world().input.pressedThisFrame() || world().pressTakenByLayer() ||
+      !PointerOver())
+    return;
   // The press is the button's only if no other collider lies in front of it.
   if (world().Pick(PointerWorld()) != &gameObject()) return;
-  engine::GlobalTrace().Event("tap", gameObject().name());
   StartRoutine(Press());
 }
 
@@ -119,6 +120,7 @@ void TapButton::Click(const std::string& clip) {
 void TapButton::Send(const std::string& method) {
   GameObject* target = targetObject.get();
   if (method.empty() || !target) return;
+  engine::GlobalTrace().Event("tap", gameObject().name() + " " + method);
   world().SendMessage(target, method,
                       ObjectNumber != 0 ? std::optional<int>(ObjectNumber) : std::nullopt);
 }

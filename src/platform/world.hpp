@@ -97,6 +97,8 @@ class World {
   // highest sorting order, then the latest in scene order).
   GameObject* Pick(Vec2 worldPoint) const;
   Camera* MainCamera() const;
+  // A screen-space layer (UI panel, full-screen ad) took this frame's press or holds it.
+  bool pressTakenByLayer() const { return pressedLayer_ != nullptr; }
   Vec2 PointerWorld() const;  // the pointer through the main camera
   Vec2 ScreenToWorld(Vec2 screen) const;
   Vec2 WorldToScreen(Vec2 world) const;

@@ -7,6 +7,7 @@
 #include "core/game_manager.hpp"
 #include "platform/headless/script_runner.hpp"
 #include "platform/log.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace testing_support {
 
@@ -33,7 +34,11 @@ void SceneHarness::Load(int scene) { world.LoadSceneNow(scene); }
 std::string SceneHarness::Play(const std::string& script) {
   engine::ScriptRunner runner(engine::InputScript::Parse(script, "test-script"), world,
                               {[](const std::string& f) { return game::GameManager::Instance().GetField(f); },
-                               nullptr, nullptr});
+                               nullptr,
+                               [this](const std::string& name) -> std::optional<engine::Vec2> {
+                                 auto* ui = world.System<engine::UiSystem>();
+                                 return ui ? ui->ButtonCentre(world, name) : std::nullopt;
+                               }});
   while (runner.Step() && !world.quitRequested()) world.Frame();
   return runner.exitCode() == 0 ? "" : runner.message();
 }

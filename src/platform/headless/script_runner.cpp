@@ -138,7 +138,7 @@ ScriptRunner::Task ScriptRunner::Run() {
         if (o)
           for (Behaviour* b : o->Behaviours())
             if (b->Tappable() && b->IsActive()) return true;
-        return !o && hooks_.uiButton && hooks_.uiButton(c.args[0]).has_value();
+        return hooks_.uiButton && hooks_.uiButton(c.args[0]).has_value();
       };
       while (!ready()) {
         if (world_.time() + 1e-9 >= end || world_.quitRequested()) {
