@@ -119,8 +119,8 @@ TEST_F(PizzaScene, TapsBeforeTheirStepEnablesThemDoNothing) {
                    "tap OnBtn\ntap OvenDoor\nwait-step PanD 5\ntap OnBtn"),
             "");
   EXPECT_EQ(Count("step Pizza.OvenOpen"), 1);
-  EXPECT_EQ(Count("tap OvenDoor"), 1);
-  EXPECT_EQ(Count("tap OnBtn"), 0);
+  EXPECT_EQ(Count("tap OvenDoor OvenOpen"), 1);
+  EXPECT_EQ(Count("tap OnBtn OnBtn"), 0);
   EXPECT_FALSE(h.Traced("step Pizza.OnBtn"));
   EXPECT_FALSE(hum().isPlaying());
   EXPECT_EQ(Sprite("OnBtn"), "off");
