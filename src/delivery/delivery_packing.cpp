@@ -33,13 +33,7 @@ void Reparent(engine::World& world, std::string_view name, engine::GameObject& p
     engine::Warn("no active \"" + std::string(name) + "\" to move under \"" + parent.name() + "\"");
     return;
   }
-  engine::Vec3 position = o->Position(), scale = o->LossyScale(), parentScale = parent.LossyScale();
-  float angle = o->AngleZ();
-  o->SetParent(&parent);
-  o->SetPosition(position);
-  o->SetAngleZ(angle);
-  if (parentScale.x != 0 && parentScale.y != 0)
-    o->localScale = {scale.x / parentScale.x, scale.y / parentScale.y, o->localScale.z};
+  o->SetParentKeepWorld(&parent);
 }
 
 }  // namespace

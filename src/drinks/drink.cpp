@@ -60,14 +60,7 @@ void Reparent(engine::World& world, std::string_view name, std::string_view pare
                  std::string(name) + "\" under \"" + std::string(parentName) + "\"");
     return;
   }
-  engine::Vec3 position = o->Position(), scale = o->LossyScale(),
-               parentScale = parent->LossyScale();
-  float angle = o->AngleZ();
-  o->SetParent(parent);
-  o->SetPosition(position);
-  o->SetAngleZ(angle);
-  if (parentScale.x != 0 && parentScale.y != 0)
-    o->localScale = {scale.x / parentScale.x, scale.y / parentScale.y, o->localScale.z};
+  o->SetParentKeepWorld(parent);
 }
 
 }  // namespace

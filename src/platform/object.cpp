@@ -54,6 +54,16 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
+void GameObject::SetParentKeepWorld(GameObject* parent) {
+  Vec3 position = Position(), scale = LossyScale();
+  float angle = AngleZ();
+  SetParent(parent);
+  SetPosition(position);
+  SetAngleZ(angle);
+  Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+  if (ps.x != 0 && ps.y != 0) localScale = {scale.x / ps.x, scale.y / ps.y, localScale.z};
+}
+
 GameObject* GameObject::Child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[static_cast<size_t>(index)];

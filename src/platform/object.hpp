@@ -40,6 +40,8 @@ class GameObject {
 
   GameObject* parent() const { return parent_; }
   void SetParent(GameObject* parent);  // keeps the local transform
+  // Changes parent without moving on screen: world position, angle and scale stay.
+  void SetParentKeepWorld(GameObject* parent);
   int childCount() const { return static_cast<int>(children_.size()); }
   GameObject* Child(int index) const;
   const std::vector<GameObject*>& children() const { return children_; }

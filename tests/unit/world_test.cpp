@@ -292,3 +292,20 @@ TEST_F(WorldTest, TriggerEntryIsReportedOncePerContactToBothSides) {
   world.Frame();  // a new contact
   EXPECT_EQ(crackLog->entered.size(), 2u);
 }
+
+TEST_F(WorldTest, ReparentingKeepingTheWorldPoseLeavesTheObjectWhereItIsOnScreen) {
+  GameObject* bag = world.Create("Bag");
+  bag->localPosition = {-2, -0.5f, 0};
+  bag->localScale = {0.5f, 2, 1};
+  bag->localEuler.z = 30;
+  GameObject* cup = world.Create("Cup");
+  cup->localPosition = {1, 1, 0};
+  cup->localScale = {1, 1, 1};
+  cup->SetParentKeepWorld(bag);
+  EXPECT_EQ(cup->parent(), bag);
+  EXPECT_NEAR(cup->Position().x, 1, 1e-5);
+  EXPECT_NEAR(cup->Position().y, 1, 1e-5);
+  EXPECT_NEAR(cup->AngleZ(), 0, 1e-5);
+  EXPECT_NEAR(cup->localScale.x, 2, 1e-5);
+  EXPECT_NEAR(cup->localScale.y, 0.5, 1e-5);
+}
