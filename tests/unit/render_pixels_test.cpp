@@ -363,7 +363,9 @@ TEST_F(RenderPixels, AScreenshotIsAPngOfTheRequestedSize) {
   auto presenter = engine::CreateOffscreenPresenter({320, 180, assets, false});
   ASSERT_TRUE(presenter);
   world.viewport = {320, 180};
-  std::string file = (std::filesystem::temp_directory_path() / "foodtruck-shot-test.png").string();
+  std::string file = (std::filesystem::temp_directory_path() /
+                      ("foodtruck-shot-test-" + std::to_string(::getpid()) + ".png"))
+                         .string();
   std::filesystem::remove(file);
   ASSERT_EQ(presenter->Screenshot(world, file), "");
   SDL_Surface* png = IMG_Load(file.c_str());

@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // Small art for the presentation tests, written to a scratch assets folder, and a software
 // canvas that draws a world and reads its pixels back.
 #include <SDL.h>
@@ -20,7 +21,10 @@ namespace testing_support {
 //   corner  100 x 100 blue with its top-left quarter red
 inline std::filesystem::path ScratchArt() {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "foodtruck-render-test-assets";
+  // One folder per process: CTest runs test cases in parallel processes, and a file being
+  // rewritten by one must never be read half-written by another.
+  fs::path root = fs::temp_directory_path() /
+                  ("foodtruck-render-test-assets-" + std::to_string(::getpid()));
   fs::path dir = root / "art" / "t";
   fs::create_directories(dir);
   fs::create_directories(root / "scenes");

@@ -1,6 +1,7 @@
 #include "platform/audio/synth.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -351,7 +352,9 @@ class SynthFileTest : public testing::Test {
     return path_;
   }
   void TearDown() override { std::filesystem::remove(path_); }
-  std::filesystem::path path_ = std::filesystem::temp_directory_path() / "synth_test_recipe.json";
+  // Per process: CTest runs these cases side by side.
+  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                ("synth_test_recipe-" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_F(SynthFileTest, SyntaxErrorNamesLineAndColumn) {
