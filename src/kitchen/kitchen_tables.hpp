@@ -1,10 +1,11 @@
 #pragma once
-// The kitchen's script as tables: what Begin hides and pops in, what each step does, the six
+// The kitchen's script as tables: what Begin hides, what each step (the opening too) does, the six
 // grill chains and the twelve stage watchers that MakingFood::Tick runs.
 #include <array>
 #include <string_view>
 
 #include "core/game_manager.hpp"
+#include "core/step_rows.hpp"
 #include "kitchen/making_food.hpp"
 
 namespace game::kitchen {
@@ -19,96 +20,66 @@ inline constexpr std::string_view kHiddenAtStart[] = {
     "Shashlik2",  "Shashlik3", "Shashlik4",  "BunBottom1", "BunTop1",       "Salad1",
     "BunBottom2", "BunTop2",   "Salad2"};
 
-// The opening: every item fades in over 0.2 s, one after another; the last fade releases the
-// bottom buns.
-inline constexpr float kOpeningFade = 0.2f;
-struct OpeningFade {
-  std::string_view item;
-  float delay;
-  std::string_view next{};
-};
-inline constexpr OpeningFade kOpening[] = {
-    {"Kabab1", 0.5f},     {"Kabab2", 0.6f},
-    {"Kabab3", 0.7f},     {"Shashlik1", 0.8f},
-    {"Shashlik2", 0.9f},  {"Shashlik3", 1.0f},
-    {"Shashlik4", 1.1f},  {"Wing1", 1.2f},
-    {"Wing2", 1.3f},      {"Wing3", 1.4f},
-    {"Meat1", 1.5f},      {"Meat2", 1.6f},
-    {"Meat3", 1.7f},      {"Box", 1.8f},
-    {"Salad1", 1.9f},     {"Salad2", 2.0f},
-    {"BunBottom1", 2.1f}, {"BunBottom2", 2.2f},
-    {"BunTop1", 2.3f},    {"BunTop2", 2.4f, "BottomBunsD"},
-};
-
-// One action of a step. Moves and scales are local, x and y only; `next` is the step the
-// tween's end calls on "MakingFood".
-enum class Do { FadeIn, Moves, Scales, StopSmoke, Set };
-struct StepRow {
-  std::string_view step;
-  Do action;
-  std::string_view object{};
-  float x = 0, y = 0, time = 0, delay = 0;
-  Ease ease = Ease::linear;
-  std::string_view next{};
-  bool GM::*flag = nullptr;
-};
-
-constexpr StepRow FadeIn(std::string_view step, std::string_view object, float time) {
-  return {.step = step, .action = Do::FadeIn, .object = object, .time = time};
-}
-constexpr StepRow Tween(std::string_view step, Do action, std::string_view object, float x, float y,
-                        float time, float delay, Ease ease, std::string_view next) {
-  return {.step = step,
-          .action = action,
-          .object = object,
-          .x = x,
-          .y = y,
-          .time = time,
-          .delay = delay,
-          .ease = ease,
-          .next = next};
-}
-constexpr StepRow StopSmoke(std::string_view step, std::string_view object) {
-  return {.step = step, .action = Do::StopSmoke, .object = object};
-}
-constexpr StepRow Set(std::string_view step, bool GM::*flag) {
-  return {.step = step, .action = Do::Set, .flag = flag};
-}
-
 inline constexpr Ease kBounce = Ease::easeOutBounce, kElastic = Ease::easeOutElastic;
+inline constexpr float kOpeningFade = 0.2f;
 
-// Each burger is built bottom up on its bottom bun; every filling lifts the top bun.
-inline constexpr StepRow kStepTable[] = {
+using steps::FadeIn, steps::Moves, steps::Scales, steps::Act, steps::Set, steps::Do;
+
+// Moves and scales are local, x and y only; a tween's last argument is the step its end calls
+// on "MakingFood".
+inline constexpr steps::Row kStepTable[] = {
+    // The opening: every item fades in, one after another; the last fade releases the bottom
+    // buns.
+    FadeIn("Begin", "Kabab1", kOpeningFade, 0.5f),
+    FadeIn("Begin", "Kabab2", kOpeningFade, 0.6f),
+    FadeIn("Begin", "Kabab3", kOpeningFade, 0.7f),
+    FadeIn("Begin", "Shashlik1", kOpeningFade, 0.8f),
+    FadeIn("Begin", "Shashlik2", kOpeningFade, 0.9f),
+    FadeIn("Begin", "Shashlik3", kOpeningFade, 1.0f),
+    FadeIn("Begin", "Shashlik4", kOpeningFade, 1.1f),
+    FadeIn("Begin", "Wing1", kOpeningFade, 1.2f),
+    FadeIn("Begin", "Wing2", kOpeningFade, 1.3f),
+    FadeIn("Begin", "Wing3", kOpeningFade, 1.4f),
+    FadeIn("Begin", "Meat1", kOpeningFade, 1.5f),
+    FadeIn("Begin", "Meat2", kOpeningFade, 1.6f),
+    FadeIn("Begin", "Meat3", kOpeningFade, 1.7f),
+    FadeIn("Begin", "Box", kOpeningFade, 1.8f),
+    FadeIn("Begin", "Salad1", kOpeningFade, 1.9f),
+    FadeIn("Begin", "Salad2", kOpeningFade, 2.0f),
+    FadeIn("Begin", "BunBottom1", kOpeningFade, 2.1f),
+    FadeIn("Begin", "BunBottom2", kOpeningFade, 2.2f),
+    FadeIn("Begin", "BunTop1", kOpeningFade, 2.3f),
+    FadeIn("Begin", "BunTop2", kOpeningFade, 2.4f, "BottomBunsD"),
+
+    // Each burger is built bottom up on its bottom bun; every filling lifts the top bun.
     FadeIn("FirstBotomBun", "BunBottom1", 0.5f),
-    Tween("FirstBotomBun", Do::Moves, "BunBottom1", 1.31f, -0.2f, 1, 0, kBounce, ""),
+    Moves("FirstBotomBun", "BunBottom1", 1.31f, -0.2f, 1, 0, kBounce),
     FadeIn("SecondBotomBun", "BunBottom2", 0.5f),
-    Tween("SecondBotomBun", Do::Moves, "BunBottom2", 0.26f, -0.38f, 1, 0, kBounce, ""),
+    Moves("SecondBotomBun", "BunBottom2", 0.26f, -0.38f, 1, 0, kBounce),
     FadeIn("FirstTopBun", "BunTop1", 0.5f),
-    Tween("FirstTopBun", Do::Moves, "BunTop1", 1.258f, 0.078f, 1, 0, kBounce, ""),
+    Moves("FirstTopBun", "BunTop1", 1.258f, 0.078f, 1, 0, kBounce),
     FadeIn("SecondTopBun", "BunTop2", 0.5f),
-    Tween("SecondTopBun", Do::Moves, "BunTop2", 0.22f, -0.17f, 1, 0, kBounce, ""),
+    Moves("SecondTopBun", "BunTop2", 0.22f, -0.17f, 1, 0, kBounce),
 
-    StopSmoke("First_Kabab_Between_Bun", "KababCook1"),
-    Tween("First_Kabab_Between_Bun", Do::Scales, "KababCook1", 1.787314f, 0.82f, 0.5f, 0, kBounce,
-          ""),
-    Tween("First_Kabab_Between_Bun", Do::Moves, "BunTop1", 1.273f, 0.144f, 0.5f, 0, kBounce, ""),
+    Act("First_Kabab_Between_Bun", Do::StopParticles, "KababCook1"),
+    Scales("First_Kabab_Between_Bun", "KababCook1", 1.787314f, 0.82f, 0.5f, 0, kBounce),
+    Moves("First_Kabab_Between_Bun", "BunTop1", 1.273f, 0.144f, 0.5f, 0, kBounce),
     Set("First_Kabab_Between_Bun", &GM::Salad1),
-    StopSmoke("Second_Kabab_Between_Bun", "KababCook2"),
-    Tween("Second_Kabab_Between_Bun", Do::Scales, "KababCook2", 1.787314f, 0.82f, 0.5f, 0, kBounce,
-          ""),
-    Tween("Second_Kabab_Between_Bun", Do::Moves, "BunTop2", 0.229f, -0.03f, 0.5f, 0, kBounce, ""),
+    Act("Second_Kabab_Between_Bun", Do::StopParticles, "KababCook2"),
+    Scales("Second_Kabab_Between_Bun", "KababCook2", 1.787314f, 0.82f, 0.5f, 0, kBounce),
+    Moves("Second_Kabab_Between_Bun", "BunTop2", 0.229f, -0.03f, 0.5f, 0, kBounce),
     Set("Second_Kabab_Between_Bun", &GM::Salad2),
 
-    Tween("First_Salad_Between_Bun", Do::Scales, "Salad1", 1, 1, 0.5f, 0, kBounce, ""),
-    Tween("First_Salad_Between_Bun", Do::Moves, "BunTop1", 1.26f, 0.312f, 0.5f, 0, kBounce, ""),
+    Scales("First_Salad_Between_Bun", "Salad1", 1, 1, 0.5f, 0, kBounce),
+    Moves("First_Salad_Between_Bun", "BunTop1", 1.26f, 0.312f, 0.5f, 0, kBounce),
     Set("First_Salad_Between_Bun", &GM::Burger1),
-    Tween("Second_Salad_Between_Bun", Do::Scales, "Salad2", 1, 1, 0.5f, 0, kBounce, ""),
-    Tween("Second_Salad_Between_Bun", Do::Moves, "BunTop2", 0.209f, 0.146f, 0.5f, 0, kBounce, ""),
+    Scales("Second_Salad_Between_Bun", "Salad2", 1, 1, 0.5f, 0, kBounce),
+    Moves("Second_Salad_Between_Bun", "BunTop2", 0.209f, 0.146f, 0.5f, 0, kBounce),
     Set("Second_Salad_Between_Bun", &GM::Burger2),
 
     FadeIn("Chips", "Chip", 0.5f),
-    Tween("Chips", Do::Moves, "Chip", 0.84f, -0.5f, 0.5f, 0, kBounce, "Nextbtn"),
-    Tween("Nextbtn", Do::Moves, "NextBtn", 3.307449f, 0.5041399f, 1, 0.5f, kElastic, ""),
+    Moves("Chips", "Chip", 0.84f, -0.5f, 0.5f, 0, kBounce, "Nextbtn"),
+    Moves("Nextbtn", "NextBtn", 3.307449f, 0.5041399f, 1, 0.5f, kElastic),
 };
 
 // A raw item dropped on the grill slides onto its cooked item's spot (0.5 s); smoke (and, but

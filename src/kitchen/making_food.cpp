@@ -5,12 +5,9 @@
 #include "interaction/button_effect.hpp"
 #include "kitchen/drag.hpp"
 #include "kitchen/kitchen_tables.hpp"
-#include "platform/audio_source.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
-#include "platform/particles.hpp"
 #include "platform/sprite.hpp"
-#include "platform/tween/tween.hpp"
 #include "platform/world.hpp"
 
 namespace game {
@@ -96,7 +93,7 @@ void MakingFood::Begin() {
   g.BurgerCount = 1;
 
   for (std::string_view item : kHiddenAtStart) Hide(item);
-  for (const OpeningFade& f : kOpening) FadeIn(f.item, kOpeningFade, f.delay, f.next);
+  Run("Begin");
 }
 
 void MakingFood::Tick() {
@@ -142,48 +139,26 @@ void MakingFood::NextScene() {
 }
 
 void MakingFood::Run(std::string_view step) {
-  engine::GameObject* self = &gameObject();
-  for (const StepRow& r : kStepTable) {
-    if (r.step != step) continue;
-    switch (r.action) {
-      case Do::FadeIn:
-        FadeIn(r.object, r.time, r.delay, r.next);
-        break;
-      case Do::Moves:
-        tweens.Moves(r.object, r.x, r.y, r.time, r.delay, r.ease, r.next, self);
-        break;
-      case Do::Scales:
-        tweens.Scales(r.object, r.x, r.y, r.time, r.delay, r.ease, r.next, self);
-        break;
-      case Do::StopSmoke:
-        if (auto* smoke = PartOf<engine::ParticleEmitter>(world(), r.object)) smoke->Stop();
-        break;
-      case Do::Set:
-        GameManager::Instance().*r.flag = true;
-        break;
-    }
-  }
+  steps::Run(kStepTable, step, *this, tweens);
 }
 
 void MakingFood::Grill(std::string_view step) {
   const GrillChain& c = *ChainOf(step);
-  engine::World& w = world();
+  auto apply = [this](const steps::Row& row) { steps::Apply(row, *this, tweens); };
   if (step == c.start) {
-    FadeIn(c.raw, kOntoSpot, 0, "");
-    engine::GameObject* cooked = w.Find(c.cooked);
+    apply(FadeIn(step, c.raw, kOntoSpot));
+    engine::GameObject* cooked = world().Find(c.cooked);
     engine::Vec3 spot = cooked ? cooked->localPosition : engine::Vec3{};
-    tweens.Moves(c.raw, spot.x, spot.y, kOntoSpot, 0, kBounce, c.ready, &gameObject());
+    apply(Moves(step, c.raw, spot.x, spot.y, kOntoSpot, 0, kBounce, c.ready));
   } else if (step == c.ready) {
-    if (auto* smoke = PartOf<engine::ParticleEmitter>(w, c.cooked)) smoke->Play();
-    if (c.sizzles)
-      if (auto* sizzle = PartOf<engine::AudioSource>(w, c.cooked)) sizzle->Play();
-    FadeIn(c.cooked, kCookFade, kCookWait, c.done);
+    apply(Act(step, Do::PlayParticles, c.cooked));
+    if (c.sizzles) apply(Act(step, Do::PlaySound, c.cooked));
+    apply(FadeIn(step, c.cooked, kCookFade, kCookWait, c.done));
   } else {
-    if (c.sizzles)
-      if (auto* sizzle = PartOf<engine::AudioSource>(w, c.cooked)) sizzle->Stop();
+    if (c.sizzles) apply(Act(step, Do::StopSound, c.cooked));
     Hide(c.raw);
     if (c.cookedFlag)
-      GameManager::Instance().*c.cookedFlag = true;
+      apply(Set(step, c.cookedFlag));
     else
       Release(c.cooked);
   }
@@ -201,19 +176,6 @@ void MakingFood::Release(std::string_view item) {
 
 void MakingFood::Hide(std::string_view item) {
   if (auto* s = PartOf<engine::SpriteRenderer>(world(), item)) s->material->color = {1, 1, 1, 0};
-}
-
-void MakingFood::FadeIn(std::string_view item, float time, float delay, std::string_view next) {
-  engine::GameObject* o = world().Find(item);
-  if (!o) {
-    engine::Warn("MakingFood: no active \"" + std::string(item) + "\" to fade in");
-    return;
-  }
-  engine::tween::FadeTo(*o, {.alpha = 1,
-                             .time = time,
-                             .delay = delay,
-                             .onComplete = std::string(next),
-                             .onCompleteTarget = &gameObject()});
 }
 
 }  // namespace game

@@ -79,7 +79,7 @@ class MakingFood : public engine::Script<MakingFood>, public LoadingOverlay {
   void Nextbtn() { Run("Nextbtn"); }
   void NextScene();
 
-  // Runs the step table's rows of `step`, in order.
+  // Runs the step table's rows of `step`, in order; "Begin" is the opening.
   void Run(std::string_view step);
   // The part of a grill chain that `step` names.
   void Grill(std::string_view step);
@@ -87,7 +87,6 @@ class MakingFood : public engine::Script<MakingFood>, public LoadingOverlay {
   // Attaches a new Drag, then a new ButtonEffect.
   void Release(std::string_view item);
   void Hide(std::string_view item);
-  void FadeIn(std::string_view item, float time, float delay, std::string_view next);
 
   Tweens tweens{*this};
 };

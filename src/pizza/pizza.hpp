@@ -63,11 +63,9 @@ class Pizza : public engine::Script<Pizza> {
   void ReplayBtnM() { Run("ReplayBtnM"); }
   void ReplayScene() { Run("ReplayScene"); }
 
-  // Runs the rows of the scene's step table that belong to `step`, in order.
+  // Runs the rows of the scene's step table that belong to `step`, in order; "Cooked" and
+  // "Burn" are the bake watch's bands.
   void Run(std::string_view step);
-  void Cooked();
-  void Burn();
-  void EnableButton(std::string_view name, bool enabled);
 };
 
 }  // namespace game
