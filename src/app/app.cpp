@@ -7,9 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "ads/ads_test_panel.hpp"
+#include "app/autoplay.hpp"
 #include "app/options.hpp"
+#include "app/soak.hpp"
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
+#include "platform/ads/house_ads.hpp"
 #include "platform/errors.hpp"
 #include "platform/headless/script_runner.hpp"
 #include "platform/log.hpp"
@@ -52,7 +56,9 @@ engine::Reachability ParseReachability(const std::string& s) {
 }
 
 // Runs frames at the fixed step while the display paces presentation.
-void WindowLoop(engine::World& world, engine::Presenter& presenter) {
+// `frameLimit`: --frames or --seconds in a window: stop once that many frames ran and showed.
+void WindowLoop(engine::World& world, engine::Presenter& presenter, Autoplay* player,
+                std::optional<long long> frameLimit) {
   const double step = engine::World::kFrameTime;
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   double lag = 0;
@@ -68,11 +74,38 @@ void WindowLoop(engine::World& world, engine::Presenter& presenter) {
     }
     lag += std::min(elapsed, 0.25);  // after a stall, slow down instead of spiralling
     while (lag >= step && !world.quitRequested()) {
-      world.Frame();
+      if (player && !player->done()) player->BeforeFrame();
+      engine::ads::StepMainLoop(world);
       lag -= step;
     }
     presenter.Present(world);
+    if (frameLimit && world.frameCount() >= *frameLimit) break;
   }
+}
+
+// Everything a world needs before its first scene: seed, keys, window size, systems, ads, and
+// where its scenes come from.
+void SetUpWorld(engine::World& world, const Options& o, engine::Store& store,
+                engine::SceneLoader& loader, const fs::path& assets) {
+  world.random.Seed(o.seed);
+  world.store = &store;
+  world.viewport = {o.width, o.height};
+  if (o.reachability) world.reachability = ParseReachability(*o.reachability);
+  engine::GlobalTrace().print = o.trace;
+  engine::GlobalTrace().SetClock([&world] { return world.time(); });
+  InstallSystems(world, assets, !o.headless);
+  // Headless runs get no ads unless they ask, so that no input script meets one by surprise.
+  world.System<engine::ads::HouseAdsNetwork>()->fill = o.ads ? *o.ads == "fill" : !o.headless;
+  world.openUrl = [headless = o.headless](const std::string& url) {
+    engine::GlobalTrace().Event("url", url);
+    if (!headless) SDL_OpenURL(url.c_str());
+  };
+  world.SetSceneBuilder([&o, &loader](engine::World& w, int index) {
+    if (o.sceneFile && index == o.scene)
+      loader.BuildFile(w, *o.sceneFile);
+    else
+      loader.Build(w, index);
+  });
 }
 
 }  // namespace
@@ -110,26 +143,17 @@ int RunApp(int argc, char** argv) {
     }
 
   fs::path assets = FindAssets(o, argv[0]);
-  engine::Store store(o.prefs ? fs::path(*o.prefs) : DefaultPrefs());
+  // The soak keeps its keys in memory unless it is given a file: it must not touch the player's.
+  engine::Store store = o.soak && !o.prefs
+                            ? engine::Store()
+                            : engine::Store(o.prefs ? fs::path(*o.prefs) : DefaultPrefs());
 
   engine::Registry registry;
   RegisterAll(registry);
   engine::SceneLoader loader(registry, assets);
 
   engine::World world;
-  world.random.Seed(o.seed);
-  world.store = &store;
-  world.viewport = {o.width, o.height};
-  if (o.reachability) world.reachability = ParseReachability(*o.reachability);
-  engine::GlobalTrace().print = o.trace;
-  engine::GlobalTrace().SetClock([&world] { return world.time(); });
-  InstallSystems(world, assets, !o.headless);
-  world.SetSceneBuilder([&](engine::World& w, int index) {
-    if (o.sceneFile && index == o.scene)
-      loader.BuildFile(w, *o.sceneFile);
-    else
-      loader.Build(w, index);
-  });
+  SetUpWorld(world, o, store, loader, assets);
 
   engine::PresenterOptions po{o.width, o.height, assets, !o.headless};
   std::unique_ptr<engine::Presenter> presenter;
@@ -153,11 +177,42 @@ int RunApp(int argc, char** argv) {
     }
   }
 
+  if (o.soak) {
+    SoakOptions so{*o.soak, o.seed, {}, nullptr, engine::ads::StepMainLoop};
+    for (int i = 0; i <= 5; ++i) try {
+        loader.SceneFile(i);
+        so.scenes.push_back(i);
+      } catch (const engine::LoadError&) {
+        // not built yet: nothing to soak
+      }
+    so.makeWorld = [&] {
+      auto w = std::make_unique<engine::World>();
+      SetUpWorld(*w, o, store, loader, assets);
+      return w;
+    };
+    return RunSoak(so);
+  }
+
   int exitCode = 0;
   try {
     world.LoadSceneNow(o.scene);
+    if (o.adsPanel) AddAdsTestPanel(world);
+    std::optional<Autoplay> player;
+    if (o.autoplay) player.emplace(world);
     if (!o.headless) {
-      WindowLoop(world, *presenter);
+      std::optional<long long> frameLimit = o.frames;
+      if (o.seconds) frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
+      WindowLoop(world, *presenter, player ? &*player : nullptr, frameLimit);
+    } else if (player) {
+      // A time limit, so that a player that cannot get on says where it stopped.
+      double limit = o.seconds.value_or(1800);
+      for (;;) {
+        player->BeforeFrame();
+        if (player->done() || world.time() >= limit || world.quitRequested()) break;
+        engine::ads::StepMainLoop(world);
+      }
+      std::puts(player->done() ? player->Summary().c_str() : player->WhereStuck().c_str());
+      exitCode = player->done() ? 0 : 3;
     } else if (script) {
       engine::ScriptRunner runner(std::move(*script), world,
                                   {[](const std::string& f) { return GameManager::Instance().GetField(f); },
@@ -168,13 +223,14 @@ int RunApp(int argc, char** argv) {
                                      auto* ui = world.System<engine::UiSystem>();
                                      return ui ? ui->ButtonCentre(world, name) : std::nullopt;
                                    }});
-      while (runner.Step() && !world.quitRequested()) world.Frame();
+      while (runner.Step() && !world.quitRequested()) engine::ads::StepMainLoop(world);
       exitCode = runner.exitCode();
       if (exitCode != 0) std::fprintf(stderr, "foodtruck: %s\n", runner.message().c_str());
     } else {
       long long frames = o.frames ? *o.frames
                                   : static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
-      for (long long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame();
+      for (long long i = 0; i < frames && !world.quitRequested(); ++i)
+        engine::ads::StepMainLoop(world);
     }
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "foodtruck: %s\n", e.what());

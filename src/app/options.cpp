@@ -9,7 +9,7 @@ const char* Usage() {
   return "usage: foodtruck [options]\n"
          "  (no options)            play in a window\n"
          "  --headless              no window, fixed step, as fast as possible;\n"
-         "                          needs --input, --seconds or --frames\n"
+         "                          needs --input, --seconds, --frames, --autoplay or --soak\n"
          "  --input FILE            play an input script\n"
          "  --seconds S             run S simulated seconds\n"
          "  --frames N              run N frames\n"
@@ -20,6 +20,13 @@ const char* Usage() {
          "  --set FIELD=VALUE       set a game-state field before the first scene (repeatable)\n"
          "  --reachability none|carrier|wifi\n"
          "                          pretend this network state\n"
+         "  --ads fill|nofill       whether the house ads answer loads with an ad\n"
+         "                          (default: fill in a window, nofill with --headless)\n"
+         "  --ads-panel             show the ads test panel\n"
+         "  --autoplay              a built-in player plays: from the menu a delivery and\n"
+         "                          a drinks order, else the start scene; --seconds limits it\n"
+         "  --soak SECONDS          random presses, drags, taps and back keys on every scene,\n"
+         "                          SECONDS of game time each (headless)\n"
          "  --trace                 print game events on standard output\n"
          "  --screenshot FILE       write a PNG of the last frame\n"
          "  --window WxH            window or screenshot size (default 1280x720)\n"
@@ -54,6 +61,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     auto bad = [&](const std::string& why) { r.error = a + " " + v + ": " + why; };
     if (a == "--headless") o.headless = true;
     else if (a == "--trace") o.trace = true;
+    else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--input") {
@@ -74,6 +82,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       int n;
       if (!ParseNum(v, n) || n < 0 || n > 5) { bad("expected a scene index 0-5"); break; }
       o.scene = n;
+    } else if (a == "--soak") {
+      if (!value(v)) break;
+      double s;
+      if (!ParseNum(v, s) || !std::isfinite(s) || s <= 0) { bad("expected seconds > 0"); break; }
+      o.soak = s;
     } else if (a == "--scene-file") {
       if (!value(v)) break;
       o.sceneFile = v;
@@ -94,6 +107,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) break;
       if (v != "none" && v != "carrier" && v != "wifi") { bad("expected none, carrier or wifi"); break; }
       o.reachability = v;
+    } else if (a == "--ads") {
+      if (!value(v)) break;
+      if (v != "fill" && v != "nofill") { bad("expected fill or nofill"); break; }
+      o.ads = v;
+    } else if (a == "--ads-panel") {
+      o.adsPanel = true;
     } else if (a == "--screenshot") {
       if (!value(v)) break;
       o.screenshot = v;
@@ -116,8 +135,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       break;
     }
   }
-  if (r.error.empty() && o.headless && !o.input && !o.seconds && !o.frames)
-    r.error = "--headless needs --input, --seconds or --frames";
+  if (r.error.empty() && o.headless && !o.input && !o.seconds && !o.frames && !o.autoplay &&
+      !o.soak)
+    r.error = "--headless needs --input, --seconds or --frames (or --autoplay, --soak)";
+  if (r.error.empty() && o.autoplay && o.input) r.error = "--autoplay and --input both play";
+  if (r.error.empty() && o.soak && (o.input || o.autoplay || !o.headless))
+    r.error = "--soak runs headless, on its own (no --input or --autoplay)";
   return r;
 }
 

@@ -18,7 +18,11 @@ struct Options {
   std::optional<std::string> prefs;
   std::vector<std::pair<std::string, std::string>> set;
   std::optional<std::string> reachability;  // none, carrier, wifi
+  std::optional<std::string> ads;           // fill, nofill
+  bool adsPanel = false;
   bool trace = false;
+  bool autoplay = false;
+  std::optional<double> soak;  // game seconds per scene
   std::optional<std::string> screenshot;
   int width = 1280, height = 720;
   std::optional<std::string> assets;

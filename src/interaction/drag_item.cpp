@@ -147,4 +147,20 @@ void DragSkeleton::PointerUp(engine::Behaviour& self, DragFields& f, const DragS
   f.ActionUpEvent.Notify();
 }
 
+std::optional<engine::Vec2> DragSkeleton::DropPoint(const engine::Behaviour& self,
+                                                     const DragStyle& style,
+                                                     std::span<const DragRow> rows) {
+  const GameObject& o = self.gameObject();
+  for (const DragRow& row : rows) {
+    const Area& a = row.area;
+    if (!Matches(row, o.name()) || !(a.x1 < a.x2 && a.y1 < a.y2)) continue;
+    engine::Vec2 centre{(a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2};
+    // A local area is tested against the item's position under its parent.
+    if (row.test.value_or(style.test) == Space::Local && o.parent())
+      return o.parent()->WorldMatrix().Apply(centre);
+    return centre;
+  }
+  return std::nullopt;
+}
+
 }  // namespace game

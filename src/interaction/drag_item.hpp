@@ -15,6 +15,7 @@
 //                                             .hideArrowOnRelease = false};
 //     static std::span<const game::DragRow> Rows();  // the scene's drop table
 //   };
+#include <optional>
 #include <span>
 
 #include "interaction/drag_row.hpp"
@@ -52,6 +53,10 @@ class DragSkeleton {
                           std::span<const DragRow> rows);
   static void PointerUp(engine::Behaviour& self, DragFields& f, const DragStyle& style,
                         std::span<const DragRow> rows);
+  // The centre of the first applicable row's area, in world space.
+  static std::optional<engine::Vec2> DropPoint(const engine::Behaviour& self,
+                                               const DragStyle& style,
+                                               std::span<const DragRow> rows);
 };
 
 // T declares kTypeName, `static constexpr DragStyle kStyle` and `static std::span<const DragRow>
@@ -69,6 +74,9 @@ class DragItem : public engine::Script<T>, public DragFields {
   void PointerDrag() override { DragSkeleton::PointerDrag(*this, *this, T::kStyle, T::Rows()); }
   void PointerUp() override { DragSkeleton::PointerUp(*this, *this, T::kStyle, T::Rows()); }
   bool Draggable() const override { return true; }
+  std::optional<engine::Vec2> DropPoint() const override {
+    return DragSkeleton::DropPoint(*this, T::kStyle, T::Rows());
+  }
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/component.hpp"
+#include "platform/math.hpp"
 #include "platform/routine.hpp"
 
 namespace engine {
@@ -29,6 +30,9 @@ class Behaviour : public Component {
   // What an automated player may do with the object: drag it, or tap it while enabled.
   virtual bool Draggable() const { return false; }
   virtual bool Tappable() const { return false; }
+  // Where a drop would be accepted now: a world point inside the area of the drop row that
+  // applies to the item; none while no row applies.
+  virtual std::optional<Vec2> DropPoint() const { return std::nullopt; }
 
   // Calls the step method `name` if this class lists one; true when it did.
   virtual bool Invoke(std::string_view name, std::optional<int> arg) = 0;

@@ -1,5 +1,6 @@
 #include "platform/json_file.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,19 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceN
       what = what.substr(p + 2);
     throw LoadError(sourceName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
                     what);
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number too large for a double ("number overflow parsing '1e999'") carries no position:
+    // point at the first place the number is written.
+    std::string what = e.what();
+    auto open = what.find('\''), close = what.rfind('\'');
+    std::string number = open < close ? what.substr(open + 1, close - open - 1) : "";
+    size_t at = number.empty() ? std::string::npos : text.find(number);
+    if (at == std::string::npos) throw LoadError(sourceName + ": a number too large to read");
+    size_t lineStart = text.rfind('\n', at);
+    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    int col = 1 + static_cast<int>(lineStart == std::string::npos ? at : at - lineStart - 1);
+    throw LoadError(sourceName + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                    ": the number " + number + " is too large");
   }
 }
 

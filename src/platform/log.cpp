@@ -35,8 +35,15 @@ void DebugLog(std::string_view text) {
   GlobalTrace().Event("log", text);
 }
 
+namespace {
+long long warnings = 0;
+}
+
 void Warn(std::string_view text) {
+  ++warnings;
   std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
 }
+
+long long WarningCount() { return warnings; }
 
 }  // namespace engine

@@ -31,5 +31,7 @@ Trace& GlobalTrace();
 void DebugLog(std::string_view text);
 // Engine diagnostics (warnings about files, devices): stderr only.
 void Warn(std::string_view text);
+// How many warnings this process has written (the soak fails on any it did not expect).
+long long WarningCount();
 
 }  // namespace engine

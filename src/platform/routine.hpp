@@ -53,6 +53,8 @@ class Routine {
 
 // Suspends for `seconds` of frame time.
 struct Wait {
+  // A constructor, not an aggregate: `Wait(0.5)` must build with clang before 16 as well.
+  constexpr explicit Wait(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

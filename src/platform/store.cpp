@@ -46,6 +46,8 @@ void Store::Load() {
       problem = Describe(j);
     } catch (const nlohmann::json::parse_error& e) {
       problem = "is not valid JSON (byte " + std::to_string(e.byte) + ")";
+    } catch (const nlohmann::json::exception&) {
+      problem = "holds a number too large to read";  // the parser's only other complaint
     }
   }
   if (problem.empty()) {

@@ -46,4 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--set", "Randm"}, "expected FIELD=VALUE"},
                       BadArgs{{"--reachability", "5g"}, "expected none, carrier or wifi"},
                       BadArgs{{"--window", "1280"}, "expected WIDTHxHEIGHT"},
-                      BadArgs{{"--window", "10x10"}, "expected WIDTHxHEIGHT"}));
+                      BadArgs{{"--window", "10x10"}, "expected WIDTHxHEIGHT"},
+                      BadArgs{{"--headless", "--soak", "0"}, "expected seconds > 0"},
+                      BadArgs{{"--soak", "10"}, "--soak runs headless"},
+                      BadArgs{{"--headless", "--soak", "10", "--autoplay"}, "--soak runs headless, on its own"},
+                      BadArgs{{"--autoplay", "--input", "x.txt"}, "--autoplay and --input both play"}));

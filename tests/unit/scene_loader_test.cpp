@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "sprite.material: no shared material \"gold\""},
         BadScene{"missing_include", R"({"include": ["nowhere.json"]})", "include: no such file"},
         BadScene{"bad_child", R"({"objects": [{"name": "P", "children": [{"name": "C", "rot": "x"}]}]})",
-                 "object \"C\": rot: expected [x, y]"}),
+                 "object \"C\": rot: expected [x, y]"},
+        BadScene{"number_beyond_a_double", "{\"objects\": [\n  {\"name\": \"A\", \"pos\": [1e999, 0]}]}",
+                 ":2:25: the number 1e999 is too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, AFailedLoadLeavesNoHalfBuiltInitPending) {

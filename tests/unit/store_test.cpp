@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StoreDamage,
                                            Damage{"string_value", "{\"lock\": \"1\"}"},
                                            Damage{"fraction", "{\"lock\": 1.5}"},
                                            Damage{"too_large", "{\"lock\": 99999999999}"},
+                                           Damage{"beyond_a_double", "{\"lock\": 1e999}"},
                                            Damage{"binary", "\x01\x02\xff"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -45,7 +45,10 @@ std::optional<LoopType> LoopTypeFromName(std::string_view name) {
 
 Args ReadTable(const Table& table, std::vector<std::string>* problems) {
   Args a;
-  for (const auto& [rawKey, value] : table) {
+  for (const auto& entry : table) {
+    // Not a structured binding: clang before 16 cannot capture one in the lambda below.
+    const auto& rawKey = entry.first;
+    const auto& value = entry.second;
     std::string key = Lower(rawKey);
     bool ok = true;
     auto number = [&](auto assign) {
