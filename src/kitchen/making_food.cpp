@@ -3,6 +3,7 @@
 #include "ads/mob_ads_network.hpp"
 #include "core/game_manager.hpp"
 #include "interaction/button_effect.hpp"
+#include "interaction/hint_arrow.hpp"
 #include "kitchen/drag.hpp"
 #include "kitchen/kitchen_tables.hpp"
 #include "platform/log.hpp"
@@ -176,6 +177,10 @@ void MakingFood::Release(std::string_view item) {
 
 void MakingFood::Hide(std::string_view item) {
   if (auto* s = PartOf<engine::SpriteRenderer>(world(), item)) s->material->color = {1, 1, 1, 0};
+}
+
+void MakingFood::downArrow(float pX, float pY) {
+  game::downArrow(world(), pX, pY);
 }
 
 }  // namespace game

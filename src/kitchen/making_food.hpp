@@ -61,6 +61,8 @@ class MakingFood : public engine::Script<MakingFood>, public LoadingOverlay {
   void First_Salad_Between_Bun() { Run("First_Salad_Between_Bun"); }
   void Second_Salad_Between_Bun() { Run("Second_Salad_Between_Bun"); }
   void Chips() { Run("Chips"); }
+  // Points the hint arrow at a target, like every playable scene's controller.
+  void downArrow(float pX, float pY);
 
  private:
   void BottomBunsD();
