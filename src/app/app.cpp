@@ -201,15 +201,26 @@ int RunApp(int argc, char** argv) {
     if (o.autoplay) player.emplace(world);
     if (!o.headless) {
       std::optional<long long> frameLimit = o.frames;
-      if (o.seconds) frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
+      if (o.seconds)
+        frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
       WindowLoop(world, *presenter, player ? &*player : nullptr, frameLimit);
     } else if (player) {
       // A time limit, so that a player that cannot get on says where it stopped.
       double limit = o.seconds.value_or(1800);
-      for (;;) {
+      if (o.shots) fs::create_directories(*o.shots);
+      for (long long shot = 0;;) {
         player->BeforeFrame();
         if (player->done() || world.time() >= limit || world.quitRequested()) break;
         engine::ads::StepMainLoop(world);
+        if (o.shots && world.frameCount() % 6 == 0) {
+          char name[32];
+          std::snprintf(name, sizeof name, "shot-%05lld.png", shot++);
+          std::string err = presenter->Screenshot(world, (fs::path(*o.shots) / name).string());
+          if (!err.empty()) {
+            std::fprintf(stderr, "foodtruck: --shots %s: %s\n", o.shots->c_str(), err.c_str());
+            return 1;
+          }
+        }
       }
       std::puts(player->done() ? player->Summary().c_str() : player->WhereStuck().c_str());
       exitCode = player->done() ? 0 : 3;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -129,8 +129,8 @@ std::string Autoplay::Summary() const {
   std::string what = startScene_ <= 1 ? "a delivery order and a drinks order"
                                       : "scene " + std::to_string(startScene_);
   return "autoplay: played " + what + " in " + Fmt("%.1f", world_.time()) + " s of game time (" +
-         std::to_string(world_.frameCount()) + " frames), " + std::to_string(drags_) +
-         " drags, " + std::to_string(taps_) + " taps";
+         std::to_string(world_.frameCount()) + " frames), " + std::to_string(drags_) + " drags, " +
+         std::to_string(taps_) + " taps";
 }
 
 std::string Autoplay::WhereStuck() const {

@@ -25,7 +25,9 @@ void Hands::Tap(engine::Vec2 screen, double seconds) {
   Add(start + Frames(seconds), {PointerEvent::Release, screen});
 }
 
-void Hands::Key(engine::Key key) { Add(End(), {PointerEvent::KeyDown, {}, 0, key}); }
+void Hands::Key(engine::Key key) {
+  Add(End(), {PointerEvent::KeyDown, {}, 0, key});
+}
 
 void Hands::Idle(double seconds) {
   plan_.push_back({End() + Frames(seconds) - 1, {}, true});

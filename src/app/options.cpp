@@ -25,6 +25,7 @@ const char* Usage() {
          "  --ads-panel             show the ads test panel\n"
          "  --autoplay              a built-in player plays: from the menu a delivery and\n"
          "                          a drinks order, else the start scene; --seconds limits it\n"
+         "  --shots DIR             with --autoplay: a PNG of every sixth frame into DIR\n"
          "  --soak SECONDS          random presses, drags, taps and back keys on every scene,\n"
          "                          SECONDS of game time each (headless)\n"
          "  --trace                 print game events on standard output\n"
@@ -82,6 +83,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       int n;
       if (!ParseNum(v, n) || n < 0 || n > 5) { bad("expected a scene index 0-5"); break; }
       o.scene = n;
+    } else if (a == "--shots") {
+      if (!value(v)) break;
+      o.shots = v;
     } else if (a == "--soak") {
       if (!value(v)) break;
       double s;
@@ -139,6 +143,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       !o.soak)
     r.error = "--headless needs --input, --seconds or --frames (or --autoplay, --soak)";
   if (r.error.empty() && o.autoplay && o.input) r.error = "--autoplay and --input both play";
+  if (r.error.empty() && o.shots && !(o.autoplay && o.headless))
+    r.error = "--shots goes with --headless --autoplay";
   if (r.error.empty() && o.soak && (o.input || o.autoplay || !o.headless))
     r.error = "--soak runs headless, on its own (no --input or --autoplay)";
   return r;

@@ -23,6 +23,7 @@ struct Options {
   bool trace = false;
   bool autoplay = false;
   std::optional<double> soak;  // game seconds per scene
+  std::optional<std::string> shots;  // folder for the autoplay's pictures
   std::optional<std::string> screenshot;
   int width = 1280, height = 720;
   std::optional<std::string> assets;

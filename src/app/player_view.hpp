@@ -13,8 +13,8 @@ namespace game {
 
 struct ItemView {
   engine::GameObject* object = nullptr;
-  engine::Vec2 grab;                  // screen point that picks the item up
-  std::optional<engine::Vec2> drop;   // world point where the item would be accepted now
+  engine::Vec2 grab;                 // screen point that picks the item up
+  std::optional<engine::Vec2> drop;  // world point where the item would be accepted now
 };
 
 struct ButtonView {

@@ -16,8 +16,7 @@ namespace game {
 namespace {
 
 struct Counts {
-  long long frames = 0, drags = 0, taps = 0, presses = 0, backKeys = 0, sceneChanges = 0,
-            quits = 0;
+  long long frames = 0, drags = 0, taps = 0, presses = 0, backKeys = 0, sceneChanges = 0, quits = 0;
   long long events() const { return drags + taps + presses + backKeys; }
 };
 
@@ -41,9 +40,11 @@ class RandomPlayer {
             static_cast<float>(Uniform(-20, world_->viewport.height + 20))};
   }
 
+  // Mostly what a player aims at (items, buttons), some presses anywhere, a few back keys and
+  // short pauses; with nothing to aim at, a press anywhere.
   void Choose(Counts& c) {
     double roll = Uniform(0, 1);
-    if (roll < 0.3) {
+    if (roll < 0.35) {
       std::vector<ItemView> items = Items(*world_);
       if (!items.empty()) {
         const ItemView& item = items[Index(items.size())];
@@ -56,23 +57,23 @@ class RandomPlayer {
         ++c.drags;
         return;
       }
-    } else if (roll < 0.6) {
+    } else if (roll < 0.7) {
       std::vector<ButtonView> buttons = Buttons(*world_);
       if (!buttons.empty()) {
         hands_.Tap(buttons[Index(buttons.size())].screen, Uniform(0.02, 0.4));
         ++c.taps;
         return;
       }
-    } else if (roll < 0.75) {
-      hands_.Drag(AnyPoint(), AnyPoint(), Uniform(0.02, 0.8));
-      ++c.presses;
-      return;
-    } else if (roll < 0.78) {
+    } else if (roll < 0.73) {
       hands_.Key(engine::Key::Back);
       ++c.backKeys;
       return;
+    } else if (roll < 0.85) {
+      hands_.Idle(Uniform(0.05, 0.5));
+      return;
     }
-    hands_.Idle(Uniform(0.05, 0.5));
+    hands_.Drag(AnyPoint(), AnyPoint(), Uniform(0.02, 0.8));
+    ++c.presses;
   }
 
   engine::World* world_;
@@ -81,11 +82,12 @@ class RandomPlayer {
 };
 
 void Print(const char* what, const Counts& c, long long warnings, double wallSeconds) {
-  std::printf("soak: %s: %lld events (%lld drags, %lld taps, %lld presses, %lld back keys) in "
-              "%.1f min of game time (%.1f s), %lld scene changes, %lld quits, %lld warnings\n",
-              what, c.events(), c.drags, c.taps, c.presses, c.backKeys,
-              static_cast<double>(c.frames) * engine::World::kFrameTime / 60.0, wallSeconds,
-              c.sceneChanges, c.quits, warnings);
+  std::printf(
+      "soak: %s: %lld events (%lld drags, %lld taps, %lld presses, %lld back keys) in "
+      "%.1f min of game time (%.1f s), %lld scene changes, %lld quits, %lld warnings\n",
+      what, c.events(), c.drags, c.taps, c.presses, c.backKeys,
+      static_cast<double>(c.frames) * engine::World::kFrameTime / 60.0, wallSeconds, c.sceneChanges,
+      c.quits, warnings);
   std::fflush(stdout);
 }
 

@@ -148,8 +148,8 @@ void DragSkeleton::PointerUp(engine::Behaviour& self, DragFields& f, const DragS
 }
 
 std::optional<engine::Vec2> DragSkeleton::DropPoint(const engine::Behaviour& self,
-                                                     const DragStyle& style,
-                                                     std::span<const DragRow> rows) {
+                                                    const DragStyle& style,
+                                                    std::span<const DragRow> rows) {
   const GameObject& o = self.gameObject();
   for (const DragRow& row : rows) {
     const Area& a = row.area;

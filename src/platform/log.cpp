@@ -44,6 +44,8 @@ void Warn(std::string_view text) {
   std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-long long WarningCount() { return warnings; }
+long long WarningCount() {
+  return warnings;
+}
 
 }  // namespace engine

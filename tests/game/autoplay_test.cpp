@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KitchenOneBurger", 3, {{"Randm", "1"}}, true, 4, "played scene 3"},
         Case{"KitchenTwoBurgers", 3, {{"Randm", "2"}}, true, 4, "played scene 3"},
         // No order drawn: the kitchen releases nothing, and the player says so.
-        Case{"KitchenWithoutAnOrder", 3, {}, false, 3,
+        Case{"KitchenWithoutAnOrder",
+             3,
+             {},
+             false,
+             3,
              "stuck in scene 3 after 300.0 s of game time, without the end of scene 3; last move "
              "none"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -63,8 +67,8 @@ TEST(Autoplay, TheDrinksOrderFillsBagsAndPaysLikeAPerson) {
   }
   ASSERT_TRUE(player.done());
   EXPECT_EQ(game::GameManager::Instance().GlassCount, 4);  // all three cups went into the bag
-  for (const char* step : {"step Drink.Btn1P", "step Drink.Btn2P", "step Drink.Btn3P",
-                           "tap HomeBtn Home"})
+  for (const char* step :
+       {"step Drink.Btn1P", "step Drink.Btn2P", "step Drink.Btn3P", "tap HomeBtn Home"})
     EXPECT_TRUE(h.Traced(step)) << step;
   EXPECT_FALSE(h.Traced("tap ReplayBtn Replay"));
 }

@@ -17,8 +17,8 @@ namespace {
 struct Case {
   const char* item;
   Vec2 home;
-  bool armed;                 // Atm1, which the card's row needs
-  std::optional<Vec2> drop;   // world point
+  bool armed;                // Atm1, which the card's row needs
+  std::optional<Vec2> drop;  // world point
 };
 
 class DropPoint : public ::testing::TestWithParam<Case> {};

@@ -50,4 +50,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--soak", "0"}, "expected seconds > 0"},
                       BadArgs{{"--soak", "10"}, "--soak runs headless"},
                       BadArgs{{"--headless", "--soak", "10", "--autoplay"}, "--soak runs headless, on its own"},
-                      BadArgs{{"--autoplay", "--input", "x.txt"}, "--autoplay and --input both play"}));
+                      BadArgs{{"--autoplay", "--input", "x.txt"}, "--autoplay and --input both play"},
+                      BadArgs{{"--headless", "--seconds", "1", "--shots", "d"}, "--shots goes with --headless --autoplay"}));

@@ -1,0 +1,177 @@
+// The game as a player meets it, each figure beside its reference from the same run:
+//  - the whole game autoplayed headless (a delivery and a drinks order), as a multiple of real
+//    time (counter game_s_per_s), world set-up and scene loads included;
+//  - each scene switch, load to first drawn frame at 1280x720, next to the switch to an empty
+//    scene;
+//  - one frame of the busiest scene while the built-in player plays it: the simulation, and the
+//    drawing with the software renderer, against the 16.7 ms of a 60 Hz frame.
+// Repeated runs report the median.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/autoplay.hpp"
+#include "app/wiring.hpp"
+#include "core/game_manager.hpp"
+#include "platform/render/frame_renderer.hpp"
+#include "platform/scene_loader.hpp"
+#include "platform/store.hpp"
+
+namespace {
+
+const std::filesystem::path kAssets = FOODTRUCK_SOURCE_ASSETS;
+constexpr int kEmptyScene = -1;  // a scene file with one object: what a switch costs at least
+
+const engine::Registry& GameRegistry() {
+  static const engine::Registry registry = [] {
+    engine::Registry r;
+    game::RegisterAll(r);
+    return r;
+  }();
+  return registry;
+}
+
+// A world set up as the game sets one up, headless, with its keys in memory.
+struct Game {
+  engine::SceneLoader loader{GameRegistry(), kAssets};
+  engine::Store store;
+  engine::World world;
+  explicit Game(const std::filesystem::path& emptyScene = {}) {
+    game::GameManager::ResetForTests();
+    world.store = &store;
+    world.viewport = {1280, 720};
+    game::InstallSystems(world, kAssets);
+    world.SetSceneBuilder([this, emptyScene](engine::World& w, int index) {
+      if (index == kEmptyScene)
+        loader.BuildFile(w, emptyScene);
+      else
+        loader.Build(w, index);
+    });
+  }
+};
+
+// A software renderer on a 1280x720 surface, as headless screenshots draw.
+struct Offscreen {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  std::unique_ptr<engine::FrameRenderer> frame =
+      std::make_unique<engine::FrameRenderer>(renderer, kAssets);
+  Offscreen() { frame->SetRasterScale(engine::FrameRenderer::RasterScaleFor({1280, 720})); }
+  ~Offscreen() {
+    frame.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void Draw(const engine::World& world) {
+    frame->Draw(world);
+    SDL_RenderFlush(renderer);
+  }
+};
+
+void BM_AutoplayWholeGame(benchmark::State& state) {
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    Game g;
+    g.world.LoadSceneNow(0);
+    game::Autoplay player(g.world);
+    while (!player.done() && g.world.time() < 1800) {
+      player.BeforeFrame();
+      if (!player.done()) g.world.Frame();
+    }
+    if (!player.done()) state.SkipWithError(player.WhereStuck().c_str());
+    gameSeconds += g.world.time();
+  }
+  state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplayWholeGame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_SceneSwitch(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / "foodtruck-bench-empty-scene.json";
+  if (scene == kEmptyScene)
+    std::ofstream(empty) << R"({"objects": [{"name": "Main Camera", "camera": {}}]})";
+  Game g(empty);
+  Offscreen screen;
+  g.world.LoadSceneNow(scene);  // the first load rasterises the scene's collections
+  g.world.Frame();
+  screen.Draw(g.world);
+  for (auto _ : state) {
+    g.world.LoadSceneNow(scene);
+    g.world.Frame();
+    screen.Draw(g.world);
+  }
+  state.SetLabel(scene == kEmptyScene ? "empty scene (reference)"
+                                      : "scene " + std::to_string(scene));
+}
+BENCHMARK(BM_SceneSwitch)
+    ->DenseRange(kEmptyScene, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The scene with the most objects, played by the built-in player from its start; a scene that
+// ends starts again.
+struct BusiestScene {
+  Game g;
+  std::unique_ptr<game::Autoplay> player;
+  int scene = 0;
+  BusiestScene() {
+    size_t most = 0;
+    for (int i = 0; i <= 5; ++i) {
+      g.world.LoadSceneNow(i);
+      if (g.world.Objects().size() > most) {
+        most = g.world.Objects().size();
+        scene = i;
+      }
+    }
+    // The kitchen and the packing visit of the delivery need an order.
+    game::GameManager::Instance().Randm = 2;
+    Restart();
+  }
+  void Restart() {
+    g.world.LoadSceneNow(scene);
+    player = std::make_unique<game::Autoplay>(g.world);
+  }
+  void Frame() {
+    player->BeforeFrame();
+    if (player->done()) Restart();
+    g.world.Frame();
+  }
+};
+
+void BM_BusiestSceneSimulate(benchmark::State& state) {
+  BusiestScene b;
+  for (auto _ : state) b.Frame();
+  state.SetLabel("scene " + std::to_string(b.scene) + ", " +
+                 std::to_string(b.g.world.Objects().size()) + " objects; budget 16.7 ms");
+}
+BENCHMARK(BM_BusiestSceneSimulate)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BusiestSceneRender(benchmark::State& state) {
+  BusiestScene b;
+  Offscreen screen;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Frame();
+    state.ResumeTiming();
+    screen.Draw(b.g.world);
+  }
+  state.SetLabel("scene " + std::to_string(b.scene) + " at 1280x720; budget 16.7 ms");
+}
+BENCHMARK(BM_BusiestSceneRender)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
