@@ -372,35 +372,12 @@ INSTANTIATE_TEST_SUITE_P(Bounds, OvenArea,
                                            AreaCase{"InsideTopEdge", {1, 1.968f}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The oven scene with its includes inlined and one object (anywhere in the tree) left out.
-nlohmann::json SceneWithout(const std::string& name) {
-  std::filesystem::path scenes = std::filesystem::path(FOODTRUCK_SOURCE_ASSETS) / "scenes";
-  nlohmann::json scene = engine::ReadJsonFile(scenes / "04-pizza.json");
-  for (auto& inc : scene["include"]) {
-    nlohmann::json prefab = engine::ReadJsonFile(scenes / inc.get<std::string>());
-    for (auto& o : prefab["objects"]) scene["objects"].push_back(o);
-  }
-  scene.erase("include");
-  std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
-    for (auto it = list.begin(); it != list.end();) {
-      if ((*it)["name"] == name) {
-        it = list.erase(it);
-        continue;
-      }
-      if (it->contains("children")) drop((*it)["children"]);
-      ++it;
-    }
-  };
-  drop(scene["objects"]);
-  return scene;
-}
-
 class MissingObject : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MissingObject, FailsTheLoadNamingIt) {
   std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
                                ("pizza-without-" + std::string(GetParam()) + ".json");
-  std::ofstream(file) << SceneWithout(GetParam()).dump(1);
+  std::ofstream(file) << testing_support::SceneWithout("04-pizza.json", GetParam()).dump(1);
   engine::Registry registry;
   game::RegisterAll(registry);
   engine::SceneLoader loader(registry, FOODTRUCK_SOURCE_ASSETS);

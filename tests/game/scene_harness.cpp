@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
 #include "platform/headless/script_runner.hpp"
+#include "platform/json_file.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -22,23 +25,28 @@ SceneHarness::SceneHarness(std::vector<std::pair<std::string, std::string>> set,
   world.store = &store;
   game::InstallSystems(world, FOODTRUCK_SOURCE_ASSETS, false);
   world.SetSceneBuilder([this](engine::World& w, int index) { loader_->Build(w, index); });
-  listener_ = engine::GlobalTrace().AddListener([this](std::string_view kind, std::string_view text) {
-    trace_.push_back(std::string(kind) + " " + std::string(text));
-  });
+  listener_ =
+      engine::GlobalTrace().AddListener([this](std::string_view kind, std::string_view text) {
+        trace_.push_back(std::string(kind) + " " + std::string(text));
+      });
 }
 
-SceneHarness::~SceneHarness() { engine::GlobalTrace().RemoveListener(listener_); }
+SceneHarness::~SceneHarness() {
+  engine::GlobalTrace().RemoveListener(listener_);
+}
 
-void SceneHarness::Load(int scene) { world.LoadSceneNow(scene); }
+void SceneHarness::Load(int scene) {
+  world.LoadSceneNow(scene);
+}
 
 std::string SceneHarness::Play(const std::string& script) {
-  engine::ScriptRunner runner(engine::InputScript::Parse(script, "test-script"), world,
-                              {[](const std::string& f) { return game::GameManager::Instance().GetField(f); },
-                               nullptr,
-                               [this](const std::string& name) -> std::optional<engine::Vec2> {
-                                 auto* ui = world.System<engine::UiSystem>();
-                                 return ui ? ui->ButtonCentre(world, name) : std::nullopt;
-                               }});
+  engine::ScriptRunner runner(
+      engine::InputScript::Parse(script, "test-script"), world,
+      {[](const std::string& f) { return game::GameManager::Instance().GetField(f); }, nullptr,
+       [this](const std::string& name) -> std::optional<engine::Vec2> {
+         auto* ui = world.System<engine::UiSystem>();
+         return ui ? ui->ButtonCentre(world, name) : std::nullopt;
+       }});
   while (runner.Step() && !world.quitRequested()) world.Frame();
   return runner.exitCode() == 0 ? "" : runner.message();
 }
@@ -47,7 +55,9 @@ void SceneHarness::Frames(int n) {
   for (int i = 0; i < n; ++i) world.Frame();
 }
 
-void SceneHarness::Seconds(double s) { Frames(static_cast<int>(s / engine::World::kFrameTime + 0.5)); }
+void SceneHarness::Seconds(double s) {
+  Frames(static_cast<int>(s / engine::World::kFrameTime + 0.5));
+}
 
 bool SceneHarness::Traced(const std::string& line) const {
   return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
@@ -58,6 +68,28 @@ std::vector<std::string> SceneHarness::LogLines() const {
   for (auto& t : trace_)
     if (t.rfind("log ", 0) == 0) out.push_back(t.substr(4));
   return out;
+}
+
+nlohmann::json SceneWithout(const std::string& sceneFile, const std::string& name) {
+  std::filesystem::path scenes = std::filesystem::path(FOODTRUCK_SOURCE_ASSETS) / "scenes";
+  nlohmann::json scene = engine::ReadJsonFile(scenes / sceneFile);
+  for (auto& inc : scene["include"]) {
+    nlohmann::json prefab = engine::ReadJsonFile(scenes / inc.get<std::string>());
+    for (auto& o : prefab["objects"]) scene["objects"].push_back(o);
+  }
+  scene.erase("include");
+  std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
+    for (auto it = list.begin(); it != list.end();) {
+      if ((*it)["name"] == name) {
+        it = list.erase(it);
+        continue;
+      }
+      if (it->contains("children")) drop((*it)["children"]);
+      ++it;
+    }
+  };
+  drop(scene["objects"]);
+  return scene;
 }
 
 }  // namespace testing_support

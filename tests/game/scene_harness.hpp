@@ -2,6 +2,7 @@
 // Plays a real scene file headless, as the binary does, for the scene tests: the game's own
 // registry and systems, a fresh game state, keys kept in memory, and the input-script language
 // to drive the pointer.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,5 +45,10 @@ class SceneHarness {
   std::vector<std::string> trace_;
   int listener_ = 0;
 };
+
+// A scene file (by its file name in assets/scenes) with its includes inlined and the object
+// `name` left out wherever it stands in the tree: for checking that a scene lacking an object
+// its code needs fails to load.
+nlohmann::json SceneWithout(const std::string& sceneFile, const std::string& name);
 
 }  // namespace testing_support
