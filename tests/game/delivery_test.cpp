@@ -28,6 +28,7 @@
 #include "platform/json_file.hpp"
 #include "platform/sprite.hpp"
 #include "platform/tween/tween_system.hpp"
+#include "scene_expect.hpp"
 #include "scene_harness.hpp"
 
 using engine::Vec2;
@@ -102,17 +103,10 @@ class Delivery {
   std::vector<int> loads;
 };
 
-void ExpectAt(Vec3 actual, Vec2 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+using testing_support::ExpectAt;
 
-// The arrow bobs 0.2 down from where it was placed.
 void ExpectArrowAt(const Delivery& d, Vec2 placed) {
-  Vec3 p = d.Get("Arrow").Position();
-  EXPECT_NEAR(p.x, placed.x, 1e-4);
-  EXPECT_LE(p.y, placed.y + 1e-4);
-  EXPECT_GE(p.y, placed.y - 0.2f - 1e-4);
+  testing_support::ExpectArrowBobbingAt(d.Get("Arrow"), placed);
   EXPECT_EQ(d.Alpha("Arrow"), 1);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/json_file.hpp"
 #include "platform/particles.hpp"
 #include "platform/sprite.hpp"
+#include "scene_expect.hpp"
 #include "scene_harness.hpp"
 
 using engine::Vec2;
@@ -99,18 +100,9 @@ class PizzaScene : public ::testing::Test {
   std::vector<int> loads;
 };
 
-// The arrow bobs 0.2 down from where it was placed.
-void ExpectArrowAt(const engine::GameObject& arrow, Vec2 placed) {
-  Vec3 p = arrow.Position();
-  EXPECT_NEAR(p.x, placed.x, 1e-4);
-  EXPECT_LE(p.y, placed.y + 1e-4);
-  EXPECT_GE(p.y, placed.y - 0.2f - 1e-4);
-}
+constexpr auto ExpectArrowAt = testing_support::ExpectArrowBobbingAt;
 
-void ExpectAt(Vec3 actual, Vec2 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+using testing_support::ExpectAt;
 
 TEST_F(PizzaScene, TapsBeforeTheirStepEnablesThemDoNothing) {
   // The door while the pan arrives, the switch while the pan arrives, while the door is ready,
