@@ -45,24 +45,13 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 class Delivery {
  public:
   explicit Delivery(Fields set = {}, unsigned long long seed = 1) : h(std::move(set), seed) {
-    game::RegisterAll(registry);
-    h.world.SetSceneBuilder([this](engine::World& w, int index) {
-      loads.push_back(index);
-      if (index == 2) loader.Build(w, 2);
-    });
-    h.Load(2);
+    h.LoadOnly(2);
   }
 
-  engine::GameObject& Get(const std::string& name) const {
-    engine::GameObject* o = h.FindAny(name);
-    if (!o) throw std::runtime_error("the delivery scene has no \"" + name + "\"");
-    return *o;
-  }
+  engine::GameObject& Get(const std::string& name) const { return h.Get(name); }
   template <class T>
   T& Part(const std::string& name) const {
-    T* t = Get(name).Get<T>();
-    if (!t) throw std::runtime_error("\"" + name + "\" lacks a part the test reads");
-    return *t;
+    return h.Part<T>(name);
   }
   engine::SpriteRenderer& Sprite(const std::string& name) const {
     return Part<engine::SpriteRenderer>(name);
@@ -98,9 +87,6 @@ class Delivery {
   }
 
   SceneHarness h;
-  engine::Registry registry;
-  engine::SceneLoader loader{registry, FOODTRUCK_SOURCE_ASSETS};
-  std::vector<int> loads;
 };
 
 using testing_support::ExpectAt;
@@ -220,7 +206,7 @@ TEST(DeliveryFirstVisit, NextGoesToTheKitchenToCookTheOrder) {
   EXPECT_FALSE(GameManager::Instance().Resumes);
   ASSERT_EQ(d.h.Play("tap NextBtn\nwait-step NextScene 1"), "");
   EXPECT_TRUE(GameManager::Instance().Resumes);
-  EXPECT_EQ(d.loads, (std::vector<int>{2, 3}));
+  EXPECT_EQ(d.h.loads, (std::vector<int>{2, 3}));
 }
 
 // ---- the second visit ----
@@ -557,7 +543,7 @@ TEST_P(DeliverySecondVisit, TheCustomerDrivesOffAndNextUnlocksTheDrinksBoard) {
   ASSERT_EQ(d.h.Play("wait 1.2\ntap NextBtn\nwait-step Next2Scene 1"), "");
   EXPECT_EQ(d.h.store.GetInt("lock"), 1);
   EXPECT_TRUE(GameManager::Instance().Resumes);
-  EXPECT_EQ(d.loads, (std::vector<int>{2, 1}));
+  EXPECT_EQ(d.h.loads, (std::vector<int>{2, 1}));
   EXPECT_FALSE(d.h.Traced("step DeliveryFood.NextScene"));
 }
 

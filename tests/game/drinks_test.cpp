@@ -69,25 +69,12 @@ const std::string kPaid =
 // loads of the menu and of the level selection are seen whatever those scenes hold.
 class Drinks {
  public:
-  explicit Drinks(Fields set = {}) : h(std::move(set)) {
-    game::RegisterAll(registry);
-    h.world.SetSceneBuilder([this](engine::World& w, int index) {
-      loads.push_back(index);
-      if (index == kDrinksScene) loader.Build(w, kDrinksScene);
-    });
-    h.Load(kDrinksScene);
-  }
+  explicit Drinks(Fields set = {}) : h(std::move(set)) { h.LoadOnly(kDrinksScene); }
 
-  engine::GameObject& Get(const std::string& name) const {
-    engine::GameObject* o = h.FindAny(name);
-    if (!o) throw std::runtime_error("the drinks scene has no \"" + name + "\"");
-    return *o;
-  }
+  engine::GameObject& Get(const std::string& name) const { return h.Get(name); }
   template <class T>
   T& Part(const std::string& name) const {
-    T* t = Get(name).Get<T>();
-    if (!t) throw std::runtime_error("\"" + name + "\" lacks a part the test reads");
-    return *t;
+    return h.Part<T>(name);
   }
   engine::SpriteRenderer& Sprite(const std::string& name) const {
     return Part<engine::SpriteRenderer>(name);
@@ -132,9 +119,6 @@ class Drinks {
   void Send(const std::string& step) { h.world.SendMessage(&Get("Drink"), step); }
 
   SceneHarness h;
-  engine::Registry registry;
-  engine::SceneLoader loader{registry, FOODTRUCK_SOURCE_ASSETS};
-  std::vector<int> loads;
 };
 
 using testing_support::ExpectAt;
@@ -529,7 +513,7 @@ TEST_P(DrinksEnd, TheCustomerDrivesOffAndTheButtonLeavesForANewOrder) {
   EXPECT_TRUE(GameManager::Instance().Resumes);
 
   ASSERT_EQ(d.h.Play("tap " + GetParam().button + "\nwait 0.1"), "");
-  EXPECT_EQ(d.loads, (std::vector<int>{kDrinksScene, GetParam().scene}));
+  EXPECT_EQ(d.h.loads, (std::vector<int>{kDrinksScene, GetParam().scene}));
   EXPECT_FALSE(GameManager::Instance().Resumes);
   EXPECT_FALSE(GameManager::Instance().SceneLock);
 }

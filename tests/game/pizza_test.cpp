@@ -44,25 +44,12 @@ constexpr Vec2 kBarIn{-2.62238f, 1.318515f}, kBarOut{-7.61f, 1.318515f};
 // endings' loads are seen whatever the other scenes hold.
 class PizzaScene : public ::testing::Test {
  protected:
-  PizzaScene() {
-    game::RegisterAll(registry);
-    h.world.SetSceneBuilder([this](engine::World& w, int index) {
-      loads.push_back(index);
-      if (index == 4) loader.Build(w, 4);
-    });
-    h.Load(4);
-  }
+  PizzaScene() { h.LoadOnly(4); }
 
-  engine::GameObject& Get(const std::string& name) const {
-    engine::GameObject* o = h.FindAny(name);
-    if (!o) throw std::runtime_error("the oven scene has no \"" + name + "\"");
-    return *o;
-  }
+  engine::GameObject& Get(const std::string& name) const { return h.Get(name); }
   template <class T>
   T& Part(const std::string& name) const {
-    T* t = Get(name).Get<T>();
-    if (!t) throw std::runtime_error("\"" + name + "\" lacks a part the test reads");
-    return *t;
+    return h.Part<T>(name);
   }
   const std::string& Sprite(const std::string& name) const {
     return Part<engine::SpriteRenderer>(name).sprite;
@@ -95,9 +82,6 @@ class PizzaScene : public ::testing::Test {
   }
 
   SceneHarness h;
-  engine::Registry registry;
-  engine::SceneLoader loader{registry, FOODTRUCK_SOURCE_ASSETS};
-  std::vector<int> loads;
 };
 
 constexpr auto ExpectArrowAt = testing_support::ExpectArrowBobbingAt;
@@ -219,7 +203,7 @@ TEST_F(PizzaScene, SwitchedOffWhileTheSmileyLaughsTheCookedPizzaComesOut) {
   EXPECT_FALSE(h.Traced("step Pizza.PizzaOutM"));
 
   ASSERT_EQ(h.Play("tap NextBtn\nwait-step NextScene 5"), "");
-  EXPECT_EQ(loads, (std::vector<int>{4, 2}));
+  EXPECT_EQ(h.loads, (std::vector<int>{4, 2}));
 }
 
 TEST_F(PizzaScene, ASwitchOffJustPastTheCookedBandStillTakesOutACookedPizza) {
@@ -298,7 +282,7 @@ TEST_F(PizzaScene, LeftOnTooLongThePizzaBurnsAndOnlyReplayIsOffered) {
   EXPECT_FALSE(h.Traced("step Pizza.NextBtn"));
 
   ASSERT_EQ(h.Play("tap Replay\nwait-step ReplayScene 5\nwait-step OvenBtnAl 5"), "");
-  EXPECT_EQ(loads, (std::vector<int>{4, 4}));
+  EXPECT_EQ(h.loads, (std::vector<int>{4, 4}));
   ExpectAt(Local("Pan"), kPanHome.xy());
   EXPECT_EQ(Sprite("Pizzas"), "Pizza-raw");
   EXPECT_EQ(Sprite("Smily"), "relax");

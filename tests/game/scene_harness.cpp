@@ -39,6 +39,22 @@ void SceneHarness::Load(int scene) {
   world.LoadSceneNow(scene);
 }
 
+void SceneHarness::LoadOnly(int scene) {
+  world.SetSceneBuilder([this, scene](engine::World& w, int index) {
+    loads.push_back(index);
+    if (index == scene) loader_->Build(w, index);
+  });
+  world.LoadSceneNow(scene);
+}
+
+engine::GameObject& SceneHarness::Get(const std::string& name) const {
+  engine::GameObject* o = world.FindAny(name);
+  if (!o)
+    throw std::runtime_error("scene " + std::to_string(world.sceneIndex()) + " has no \"" + name +
+                             "\"");
+  return *o;
+}
+
 std::string SceneHarness::Play(const std::string& script) {
   engine::ScriptRunner runner(
       engine::InputScript::Parse(script, "test-script"), world,

@@ -4,6 +4,7 @@
 // to drive the pointer.
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,11 @@ class SceneHarness {
   ~SceneHarness();
 
   void Load(int scene);
+  // Loads `scene` and from then on builds only that scene: a load of any other scene is recorded
+  // in `loads` and leaves the world empty, so a test sees where a scene leads whatever the next
+  // scene holds.
+  void LoadOnly(int scene);
+  std::vector<int> loads;
   // Plays input-script text; "" when every command held, else the runner's message.
   std::string Play(const std::string& script);
   void Frames(int n);
@@ -30,6 +36,15 @@ class SceneHarness {
 
   engine::GameObject* Find(const std::string& name) const { return world.Find(name); }
   engine::GameObject* FindAny(const std::string& name) const { return world.FindAny(name); }
+  // Any object with that name, active or not; throws when the scene has none.
+  engine::GameObject& Get(const std::string& name) const;
+  // A part of that object; throws when it lacks one.
+  template <class T>
+  T& Part(const std::string& name) const {
+    T* t = Get(name).Get<T>();
+    if (!t) throw std::runtime_error("\"" + name + "\" lacks a part the test reads");
+    return *t;
+  }
   // Trace events seen since construction, as "kind text" ("step Pizza.OvenOpen").
   const std::vector<std::string>& trace() const { return trace_; }
   bool Traced(const std::string& line) const;
