@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/synth.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/errors.hpp"
 #include "platform/scene_loader.hpp"
@@ -297,6 +300,87 @@ TEST_F(SoundTest, LibraryErrorsNameTheRecipeFile) {
   }
 }
 
+TEST(ClipLengths, AMeasuredClipIsAsLongAsTheRenderedOneForEveryGameSound) {
+  engine::ClipLibrary measured(fs::path(FOODTRUCK_SOURCE_ASSETS) / "sounds",
+                               engine::ClipLibrary::Samples::kNone);
+  int recipes = 0;
+  for (const auto& file : fs::directory_iterator(fs::path(FOODTRUCK_SOURCE_ASSETS) / "sounds")) {
+    if (file.path().extension() != ".json") continue;
+    SCOPED_TRACE(file.path().string());
+    ++recipes;
+    const engine::audio::Clip& clip = measured.Get(file.path().stem().string());
+    engine::audio::Clip rendered = engine::audio::LoadRecipeFile(file.path());
+    EXPECT_TRUE(clip.samples.empty());
+    EXPECT_EQ(clip.frames, rendered.samples.size());
+    EXPECT_EQ(clip.loop, rendered.loop);
+  }
+  EXPECT_GT(recipes, 0);
+}
+
+// An audible output that records what it was handed.
+class RecordingOutput : public engine::AudioOutput {
+ public:
+  struct Seen {
+    int oneShots = 0;
+    int unrendered = 0;  // frames that carried a clip without its samples
+  };
+  explicit RecordingOutput(Seen& seen) : seen_(seen) {}
+  bool audible() const override { return true; }
+  void Sync(std::span<const engine::SourceFrame> sources) override {
+    for (const engine::SourceFrame& s : sources) {
+      if (s.clip && s.clip->samples.size() != s.clip->frames) ++seen_.unrendered;
+      if (s.oneShots > 0) {
+        EXPECT_NE(s.clip, nullptr) << "one-shots without a clip";
+        seen_.oneShots += s.oneShots;
+      }
+    }
+  }
+  void SetPaused(bool) override {}
+  void SetMuted(bool) override {}
+
+ private:
+  Seen& seen_;
+};
+
+TEST_F(SoundTest, OneShotsAskedForBeforeTheClipIsSynthesisedArePlayedOnceItIs) {
+  // Long enough that its synthesis usually outlasts the first frames.
+  WriteFile(assets / "sounds" / "Long.json",
+            R"({"duration": 4, "layers": [{"wave": "saw", "freq": 110, "vibrato": {"rate": 5,
+                "depth": 0.3}, "filter": {"type": "lowpass", "freq": 300, "to": 3000}}]})");
+  RecordingOutput::Seen seen;
+  World world;
+  auto owned =
+      std::make_unique<AudioSystem>(assets / "sounds", std::make_unique<RecordingOutput>(seen));
+  AudioSystem& sound = *owned;
+  world.AddSystem(engine::FrameSystem::Effects, std::move(owned));
+  AudioSource* s = Source(world, "Front1", "Long");
+  s->PlayOneShot();
+  s->PlayOneShot();
+  world.Frame();
+  s->PlayOneShot();
+  world.Frame();
+  sound.clips().FinishRendering();
+  Run(world, 3);
+  EXPECT_EQ(seen.oneShots, 3);
+  EXPECT_EQ(seen.unrendered, 0);
+}
+
+TEST_F(SoundTest, ARecipeThatRendersSilenceIsReportedOnceAndNeverPlays) {
+  WriteFile(assets / "sounds" / "Mute.json",
+            R"({"layers": [{"wave": "sine", "freq": 440, "gain": 0}]})");
+  engine::ClipLibrary clips(assets / "sounds");
+  EXPECT_GT(clips.Get("Mute").frames, 0u);  // its length is known before anything renders
+  clips.FinishRendering();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(clips.Rendered("Mute"));
+  EXPECT_FALSE(clips.Rendered("Mute"));
+  std::string log = ::testing::internal::GetCapturedStderr();
+  auto first = log.find("renders silence");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("Mute.json"), std::string::npos) << log;
+  EXPECT_EQ(log.find("renders silence", first + 1), std::string::npos) << log;
+}
+
 // Sets an environment variable for one test.
 class ScopedEnv {
  public:
@@ -348,6 +432,9 @@ class Mixer : public SoundTest {
     file.emplace("SDL_DISKAUDIOFILE", capture.string());
     sound = &engine::InstallSound(world, assets, true);
     ASSERT_TRUE(sound->audible());
+    // The cases are about what is heard once the clips are synthesised.
+    for (const char* clip : {"Blip", "Hum"}) sound->clips().Get(clip);
+    sound->clips().FinishRendering();
   }
 
   // Peak level of the next `buffers` device buffers, after `skip` buffers that may have been

@@ -77,20 +77,35 @@ std::vector<Voice> CollectVoices(const Recipe& r, double clipLength) {
   return voices;
 }
 
+// The voices and the clip's length in frames, which needs no rendering.
+struct MixPlan {
+  std::vector<Voice> voices;
+  size_t frames = 1;
+};
+
+MixPlan PlanMix(const Recipe& r) {
+  double length = r.duration.value_or(r.loop ? TracksLength(r) : 0);
+  MixPlan plan{CollectVoices(r, length)};
+  if (!r.duration && !r.loop)
+    for (const Voice& v : plan.voices)
+      length = std::max(length, v.onset + v.hold + v.layer->env.release);
+  plan.frames = std::max<size_t>(1, static_cast<size_t>(std::llround(length * r.sampleRate)));
+  return plan;
+}
+
 }  // namespace
+
+size_t MixFrames(const Recipe& recipe) {
+  return PlanMix(recipe).frames;
+}
 
 std::vector<float> Mixdown(const Recipe& r) {
   const double rate = r.sampleRate;
-  double length = r.duration.value_or(r.loop ? TracksLength(r) : 0);
-  std::vector<Voice> voices = CollectVoices(r, length);
-  if (!r.duration && !r.loop)
-    for (const Voice& v : voices)
-      length = std::max(length, v.onset + v.hold + v.layer->env.release);
-
-  const size_t size = std::max<size_t>(1, static_cast<size_t>(std::llround(length * rate)));
+  MixPlan plan = PlanMix(r);
+  const size_t size = plan.frames;
   std::vector<float> mix(size, 0.0f);
   bool cut = false;
-  for (const Voice& v : voices) {
+  for (const Voice& v : plan.voices) {
     std::vector<float> samples = RenderVoice(v, r.sampleRate);
     size_t at = static_cast<size_t>(std::llround(v.onset * rate));
     for (size_t i = 0; i < samples.size(); ++i, ++at) {

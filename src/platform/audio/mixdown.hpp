@@ -1,5 +1,6 @@
 #pragma once
 // Turns a recipe into the voices it plays and mixes them into one buffer.
+#include <cstddef>
 #include <vector>
 
 #include "platform/audio/recipe.hpp"
@@ -11,5 +12,8 @@ namespace engine::audio {
 // loop point is a plain continuation of the signal. A one-shot ends with its last release, or at
 // its duration with a short fade when that cuts sound off.
 std::vector<float> Mixdown(const Recipe& recipe);
+
+// The length of Mixdown's buffer, without rendering it.
+size_t MixFrames(const Recipe& recipe);
 
 }  // namespace engine::audio

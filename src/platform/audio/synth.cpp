@@ -12,7 +12,7 @@ namespace engine::audio {
 
 double Clip::Duration() const {
   if (sampleRate <= 0 || channels <= 0) return 0;
-  return static_cast<double>(samples.size()) / channels / sampleRate;
+  return static_cast<double>(frames) / sampleRate;
 }
 
 Clip Synthesize(const nlohmann::json& json, const std::string& sourceName) {
@@ -21,6 +21,7 @@ Clip Synthesize(const nlohmann::json& json, const std::string& sourceName) {
   clip.sampleRate = recipe.sampleRate;
   clip.loop = recipe.loop;
   clip.samples = Mixdown(recipe);
+  clip.frames = clip.samples.size();
 
   float peak = 0;
   for (float s : clip.samples) peak = std::max(peak, std::abs(s));
@@ -28,6 +29,15 @@ Clip Synthesize(const nlohmann::json& json, const std::string& sourceName) {
   if (!(peak > 1e-6f)) throw LoadError(sourceName + ": renders silence");
   const float scale = static_cast<float>(recipe.peak) / peak;
   for (float& s : clip.samples) s *= scale;
+  return clip;
+}
+
+Clip Measure(const nlohmann::json& json, const std::string& sourceName) {
+  Recipe recipe = ParseRecipe(json, sourceName);
+  Clip clip;
+  clip.sampleRate = recipe.sampleRate;
+  clip.loop = recipe.loop;
+  clip.frames = MixFrames(recipe);
   return clip;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Sound clips synthesised from recipe files (assets/sounds/*.json, format in the README there).
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,7 +11,8 @@ namespace engine::audio {
 struct Clip {
   int sampleRate = 44100;
   int channels = 1;
-  std::vector<float> samples;  // interleaved, within [-1, 1]
+  std::size_t frames = 0;      // the length, known before (and without) the samples
+  std::vector<float> samples;  // interleaved, within [-1, 1]; empty in a measured clip
   bool loop = false;           // meant to play looped; its end joins its start seamlessly
   double Duration() const;
 };
@@ -18,6 +20,10 @@ struct Clip {
 // Renders a parsed recipe; the output peaks at the recipe's "peak" level. Throws LoadError naming
 // `sourceName` and the field for a bad recipe, and for one that renders silence.
 Clip Synthesize(const nlohmann::json& recipe, const std::string& sourceName);
+
+// The clip a recipe renders to, without its samples: a silent run needs only its length. Throws
+// as Synthesize does for a bad recipe, though it cannot tell one that renders silence.
+Clip Measure(const nlohmann::json& recipe, const std::string& sourceName);
 
 // Reads and renders one recipe file; a JSON syntax error names the file, line and column.
 Clip LoadRecipeFile(const std::filesystem::path& file);

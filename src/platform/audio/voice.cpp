@@ -23,11 +23,18 @@ std::vector<float> RenderVoice(const Voice& voice, int sampleRate) {
   Oscillator osc(l.wave, l.duty, voice.seed);
   std::vector<Biquad> filters(l.filters.size());
   std::vector<float> out(count);
+  const double baseStep = voice.freq * l.ratio / rate;
+  // Most layers hold their pitch: their step is worked out once, not per sample.
+  const bool bends = l.vibrato.depth != 0 || l.sweep != 0;
+  const double steadyStep = std::min(baseStep, nyquistStep);
   for (size_t i = 0; i < count; ++i) {
     double t = i / rate;
-    double semis = l.vibrato.depth * std::sin(2.0 * std::numbers::pi * l.vibrato.rate * t);
-    if (l.sweep != 0) semis += l.sweep * (sweepTime > 0 ? std::min(t / sweepTime, 1.0) : 1.0);
-    double step = std::min(voice.freq * l.ratio * std::exp2(semis / 12.0) / rate, nyquistStep);
+    double step = steadyStep;
+    if (bends) {
+      double semis = l.vibrato.depth * std::sin(2.0 * std::numbers::pi * l.vibrato.rate * t);
+      if (l.sweep != 0) semis += l.sweep * (sweepTime > 0 ? std::min(t / sweepTime, 1.0) : 1.0);
+      step = std::min(baseStep * std::exp2(semis / 12.0), nyquistStep);
+    }
     double x = osc.Next(step);
 
     for (size_t k = 0; k < filters.size(); ++k) {

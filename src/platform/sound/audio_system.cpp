@@ -3,12 +3,14 @@
 namespace engine {
 
 AudioSystem::AudioSystem(std::filesystem::path soundsDir, std::unique_ptr<AudioOutput> output)
-    : clips_(std::move(soundsDir)), output_(std::move(output)) {}
+    : output_(std::move(output)),
+      clips_(std::move(soundsDir), output_->audible() ? ClipLibrary::Samples::kBackground
+                                                      : ClipLibrary::Samples::kNone) {}
 
 void AudioSystem::Refresh(World& world) {
   live_.clear();
   frames_.clear();
-  std::set<SourceKey> awake;
+  std::set<SourceKey> awake, present;
   for (GameObject* o : world.Objects()) {
     int index = 0;
     for (auto& c : o->components()) {
@@ -16,6 +18,7 @@ void AudioSystem::Refresh(World& world) {
       if (!s) continue;
       SourceKey key{o->id(), index++};  // counts removed ones too, so the others keep their keys
       if (s->removed()) continue;
+      present.insert(key);
       bool active = o->ActiveInHierarchy();
       bool woke = awake_.contains(key);
       if (active && s->playOnAwake && !woke) {
@@ -31,11 +34,22 @@ void AudioSystem::Refresh(World& world) {
       }
       const audio::Clip* clip = s->clip.empty() ? nullptr : &clips_.Get(s->clip);
       live_.push_back({s, clip, key});
-      frames_.push_back({key, clip, s->isPlaying(), !s->isPlaying() && ranOut_.contains(key),
+      // Until its samples are ready the output hears nothing of the clip; its one-shots wait.
+      const audio::Clip* heard = clip;
+      if (clip && output_->audible() && !clips_.Rendered(s->clip)) {
+        heard = nullptr;
+        if (oneShots > 0) heldShots_[key] += oneShots;
+        oneShots = 0;
+      } else if (auto held = heldShots_.find(key); held != heldShots_.end()) {
+        if (active && heard) oneShots += held->second;
+        heldShots_.erase(held);
+      }
+      frames_.push_back({key, heard, s->isPlaying(), !s->isPlaying() && ranOut_.contains(key),
                          s->playSerial(), s->loop, s->volume, oneShots});
     }
   }
   awake_ = std::move(awake);
+  std::erase_if(heldShots_, [&](const auto& held) { return !present.contains(held.first); });
   ranOut_.clear();
   output_->Sync(frames_);
 }

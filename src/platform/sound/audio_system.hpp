@@ -3,10 +3,12 @@
 //
 // Every frame (Effects phase) the system wakes sources with playOnAwake whose object has become
 // active for the first time, stops sources whose object is inactive, hands every source to the
-// output, and then advances the playing ones in simulated time: a clip that does not loop ends
-// at its length. The clocks never depend on the output, so isPlaying reads the same headless and
-// in a window.
+// output (a clip whose samples are still being synthesised is handed on once they are ready; its
+// one-shots wait for it), and then advances the playing ones in simulated time: a clip that does
+// not loop ends at its length. The clocks never depend on the output, so isPlaying reads the same
+// headless and in a window.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -46,12 +48,13 @@ class AudioSystem : public FrameSystem {
     SourceKey key;
   };
 
-  ClipLibrary clips_;
   std::unique_ptr<AudioOutput> output_;
+  ClipLibrary clips_;  // synthesises samples only for an audible output
   std::vector<Live> live_;
   std::vector<SourceFrame> frames_;
-  std::set<SourceKey> awake_;   // playOnAwake sources already started
-  std::set<SourceKey> ranOut_;  // clips that reached their end in the last Advance
+  std::set<SourceKey> awake_;           // playOnAwake sources already started
+  std::set<SourceKey> ranOut_;          // clips that reached their end in the last Advance
+  std::map<SourceKey, int> heldShots_;  // one-shots asked for before their clip was rendered
   bool muted_ = false;
   bool paused_ = false;
 };

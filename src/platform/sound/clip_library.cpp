@@ -1,10 +1,24 @@
 #include "platform/sound/clip_library.hpp"
 
+#include <algorithm>
+
 #include "platform/errors.hpp"
+#include "platform/json_file.hpp"
+#include "platform/log.hpp"
 
 namespace engine {
 
-ClipLibrary::ClipLibrary(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {}
+ClipLibrary::ClipLibrary(std::filesystem::path soundsDir, Samples samples)
+    : dir_(std::move(soundsDir)), samples_(samples) {}
+
+ClipLibrary::~ClipLibrary() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
 
 std::filesystem::path ClipLibrary::FileOf(const std::string& name) const {
   return dir_ / (name + ".json");
@@ -16,10 +30,66 @@ bool ClipLibrary::Exists(const std::string& name) const {
 }
 
 const audio::Clip& ClipLibrary::Get(const std::string& name) {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second.clip;
   if (!Exists(name))
     throw LoadError(FileOf(name).string() + ": no such sound recipe (sound \"" + name + "\")");
-  return clips_.emplace(name, audio::LoadRecipeFile(FileOf(name))).first->second;
+  const std::string source = FileOf(name).string();
+  nlohmann::json recipe = ReadJsonFile(FileOf(name));
+  audio::Clip measured = audio::Measure(recipe, source);
+  Entry& entry = clips_.try_emplace(name).first->second;
+  entry.clip = std::move(measured);
+  if (samples_ == Samples::kNone) return entry.clip;
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({&entry, std::move(recipe), source});
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+  }
+  wake_.notify_one();
+  return entry.clip;
+}
+
+bool ClipLibrary::Rendered(const std::string& name) {
+  auto it = clips_.find(name);
+  if (it == clips_.end()) return false;
+  Entry& e = it->second;
+  State s = e.state.load(std::memory_order_acquire);
+  if (s == State::kFailed) {
+    Warn("sound \"" + name + "\" will not play: " + e.error);
+    e.state.store(State::kReported, std::memory_order_relaxed);
+  }
+  return s == State::kRendered;
+}
+
+void ClipLibrary::FinishRendering() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
+}
+
+void ClipLibrary::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) return;
+    auto shortest = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+      return a.entry->clip.frames < b.entry->clip.frames;
+    });
+    Job job = std::move(*shortest);
+    jobs_.erase(shortest);
+    ++busy_;
+    lock.unlock();
+    // Only the samples are written here; the main thread reads the rest of the clip meanwhile.
+    State result = State::kRendered;
+    try {
+      job.entry->clip.samples = audio::Synthesize(job.recipe, job.source).samples;
+    } catch (const LoadError& e) {
+      job.entry->error = e.what();
+      result = State::kFailed;
+    }
+    job.entry->state.store(result, std::memory_order_release);
+    lock.lock();
+    --busy_;
+    done_.notify_all();
+  }
 }
 
 }  // namespace engine

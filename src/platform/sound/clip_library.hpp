@@ -1,9 +1,20 @@
 #pragma once
-// The game's sound clips by name: NAME is the recipe assets/sounds/NAME.json, synthesised the first
-// time something asks for it and kept for the rest of the run.
+// The game's sound clips by name: NAME is the recipe assets/sounds/NAME.json, read the first time
+// something asks for it and kept for the rest of the run.
+//
+// A clip's length is known as soon as its recipe is read, so the audio clocks never wait for a
+// clip. Its samples, which only an audible output needs, are synthesised on a worker thread,
+// shortest clip first: the first frame does not wait for the music, and clicks are ready before
+// it.
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/synth.hpp"
 
@@ -11,18 +22,55 @@ namespace engine {
 
 class ClipLibrary {
  public:
-  explicit ClipLibrary(std::filesystem::path soundsDir);
+  enum class Samples {
+    kBackground,  // synthesised on the worker thread
+    kNone,        // never synthesised: for silent runs, where only the lengths count
+  };
+
+  explicit ClipLibrary(std::filesystem::path soundsDir, Samples samples = Samples::kBackground);
+  ~ClipLibrary();
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
 
   std::filesystem::path FileOf(const std::string& name) const;
   bool Exists(const std::string& name) const;
   // Throws LoadError naming the recipe file, and the field at fault, for a missing or broken
-  // recipe. The reference stays valid for the library's life.
+  // recipe. The reference stays valid for the library's life; its samples are there once
+  // Rendered(name) says so.
   const audio::Clip& Get(const std::string& name);
   bool Loaded(const std::string& name) const { return clips_.contains(name); }
+  // Whether the samples of a clip that Get returned are ready. A recipe that turns out to render
+  // silence never is; it is reported once, here.
+  bool Rendered(const std::string& name);
+  // Blocks until every clip asked for so far has its samples, or has failed.
+  void FinishRendering();
 
  private:
+  enum class State { kPending, kRendered, kFailed, kReported };
+  struct Entry {
+    audio::Clip clip;
+    std::atomic<State> state{State::kPending};
+    std::string error;  // written by the worker before it sets kFailed
+  };
+  struct Job {
+    Entry* entry;
+    nlohmann::json recipe;
+    std::string source;
+  };
+
+  void Work();
+
   std::filesystem::path dir_;
-  std::map<std::string, audio::Clip, std::less<>> clips_;
+  Samples samples_;
+  std::map<std::string, Entry, std::less<>> clips_;  // nodes stay put: the worker writes into them
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // to the worker: a job, or stop
+  std::condition_variable done_;  // from the worker: a job finished
+  std::vector<Job> jobs_;
+  int busy_ = 0;  // jobs taken and not yet finished
+  bool stopping_ = false;
+  std::thread worker_;  // started by the first job
 };
 
 }  // namespace engine

@@ -169,14 +169,29 @@ class MixerOutput : public AudioOutput {
         SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
                            format_, static_cast<Uint8>(channels_), frequency_);
     if (!stream) return nullptr;
-    SDL_AudioStreamPut(stream, clip.samples.data(),
-                       static_cast<int>(clip.samples.size() * sizeof(float)));
+    // In blocks, so that the stream never holds a second copy of a long clip.
+    const size_t outPerIn = static_cast<size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8 *
+                            (frequency_ / clip.sampleRate + 1) / clip.channels;
+    c.data.reserve(clip.samples.size() * outPerIn);
+    auto drain = [&] {
+      size_t at = c.data.size();
+      c.data.resize(at + static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+      int got =
+          SDL_AudioStreamGet(stream, c.data.data() + at, static_cast<int>(c.data.size() - at));
+      c.data.resize(at + static_cast<size_t>(std::max(got, 0)));
+    };
+    constexpr size_t kBlock = 16384;
+    for (size_t i = 0; i < clip.samples.size(); i += kBlock) {
+      size_t n = std::min(kBlock, clip.samples.size() - i);
+      SDL_AudioStreamPut(stream, clip.samples.data() + i, static_cast<int>(n * sizeof(float)));
+      drain();
+    }
     SDL_AudioStreamFlush(stream);
-    c.data.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-    int got = SDL_AudioStreamGet(stream, c.data.data(), static_cast<int>(c.data.size()));
+    drain();
     SDL_FreeAudioStream(stream);
-    if (got <= 0) return nullptr;
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(got));
+    if (c.data.empty()) return nullptr;
+    c.data.shrink_to_fit();
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
     return c.chunk;
   }
 
