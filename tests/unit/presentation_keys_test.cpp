@@ -155,6 +155,41 @@ TEST_F(PresentationKeys, MistakesNameTheFileTheObjectAndTheField) {
   }
 }
 
+TEST(SpriteCatalog, ReadsTheSvgRootSize) {
+  fs::path root = fs::temp_directory_path() / "foodtruck-catalog-size-test";
+  fs::remove_all(root);
+  fs::create_directories(root / "art" / "c");
+  struct Case {
+    const char* svgTag;
+    std::optional<engine::Vec2> size;  // nullopt: the collection is refused
+  } cases[] = {
+      {R"(<svg width="120" height="40px">)", engine::Vec2{120, 40}},
+      {R"(<svg
+           width = '12.5'  height=' 8 px '>)", engine::Vec2{12.5f, 8}},
+      {R"(<svg width="12" height="8 pt">)", std::nullopt},
+      // Other attributes that end in "width" are not the width.
+      {R"(<svg stroke-width="3" viewBox="0 0 30 60">)", engine::Vec2{30, 60}},
+      {R"(<svg width="100%" height="100%" viewBox="0 0 7 9">)", engine::Vec2{7, 9}},
+      {R"(<svg width="-4" height="4" viewBox="0 0 5 5">)", engine::Vec2{5, 5}},
+      {R"(<svg width="100%" height="50%">)", std::nullopt},
+      {R"(<svg viewBox="0 0 0 10">)", std::nullopt},
+      {R"(<svg width="10" height="10")", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svgTag);
+    std::ofstream(root / "art" / "c" / "a.svg") << c.svgTag;
+    engine::SpriteCatalog catalog(root);
+    if (!c.size) {
+      EXPECT_THROW(catalog.Collection("c"), engine::LoadError);
+      continue;
+    }
+    const engine::SpriteInfo* a = catalog.Find("c", "a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->sizePx, *c.size);
+  }
+  fs::remove_all(root);
+}
+
 TEST(SpriteCatalog, ReadsSizesAndPivotsAndReportsBrokenManifests) {
   fs::path root = fs::temp_directory_path() / "foodtruck-catalog-test";
   fs::create_directories(root / "art" / "c");

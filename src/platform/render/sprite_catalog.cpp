@@ -2,10 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
@@ -28,17 +31,36 @@ Vec2 SvgSize(const fs::path& file) {
   size_t close = open == std::string::npos ? open : text.find('>', open);
   if (close == std::string::npos) throw LoadError(file.string() + ": no <svg> element");
   std::string tag = text.substr(open, close - open);
-  auto attribute = [&](const char* name) -> std::string {
-    std::smatch m;
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+  auto attribute = [&](std::string_view name) -> std::string {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+      if (at == 0 || !space(tag[at - 1])) continue;
+      size_t i = at + name.size();
+      while (i < tag.size() && space(tag[i])) ++i;
+      if (i >= tag.size() || tag[i] != '=') continue;
+      ++i;
+      while (i < tag.size() && space(tag[i])) ++i;
+      if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+      size_t end = tag.find(tag[i], i + 1);
+      if (end == std::string::npos) return {};
+      return tag.substr(i + 1, end - i - 1);
+    }
+    return {};
   };
+  // A plain number of px: "120", "120.5", " 120 px ".
   auto number = [&](const std::string& s, float& out) {
-    std::smatch m;
-    static const std::regex re("^\\s*([0-9]*\\.?[0-9]+)\\s*(px)?\\s*$");
-    if (!std::regex_match(s, m, re)) return false;
-    out = std::stof(m[1].str());
-    return out > 0;
+    const char* p = s.c_str();
+    char* end = nullptr;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.') return false;
+    out = std::strtof(p, &end);
+    std::string_view rest(end);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
+      rest.remove_prefix(1);
+    if (rest.starts_with("px")) rest.remove_prefix(2);
+    for (char c : rest)
+      if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    return out > 0 && std::isfinite(out);
   };
   Vec2 size;
   if (number(attribute("width"), size.x) && number(attribute("height"), size.y)) return size;
