@@ -7,7 +7,9 @@
 
 namespace engine {
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+  return owner_->world();
+}
 
 GameObject::GameObject(World& world, ObjectId id, std::string name)
     : world_(&world), id_(id), name_(std::move(name)) {}
@@ -99,6 +101,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  world_->ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->Initialise(*b);
   return raw;
 }
@@ -107,6 +110,7 @@ void GameObject::Remove(Component* component) {
   if (!component || component->removed_) return;
   if (auto* b = dynamic_cast<Behaviour*>(component)) world_->StopRoutines(*b);
   component->removed_ = true;
+  world_->ComponentsChanged();
   world_->removalsPending_ = true;
 }
 

@@ -33,6 +33,7 @@ GameObject* World::Create(std::string name, GameObject* parent) {
 void World::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   object->destroyPending_ = true;
+  ComponentsChanged();
   for (Behaviour* b : object->Behaviours()) StopRoutines(*b);
   for (GameObject* c : object->children_) Destroy(c);
   removalsPending_ = true;
@@ -92,7 +93,9 @@ void World::EndBuild() {
 
 // ---- scenes ----
 
-void World::LoadScene(int index) { pendingScene_ = index; }
+void World::LoadScene(int index) {
+  pendingScene_ = index;
+}
 
 void World::UnloadScene() {
   for (auto& o : objects_) {
@@ -215,11 +218,10 @@ void World::RunTriggers() {
   };
   std::vector<Box> boxes;
   bool anyTrigger = false;
-  for (auto& o : objects_) {
-    if (o->destroyPending_ || !o->ActiveInHierarchy()) continue;
-    auto* c = o->Get<BoxCollider>();
-    if (!c || !c->enabled) continue;
-    Box b{o.get(), {}, {}, c->isTrigger};
+  for (BoxCollider* c : Each<BoxCollider>()) {
+    GameObject* o = &c->gameObject();
+    if (!c->enabled || !o->ActiveInHierarchy()) continue;
+    Box b{o, {}, {}, c->isTrigger};
     c->WorldBounds(b.min, b.max);
     anyTrigger = anyTrigger || b.trigger;
     boxes.push_back(b);
@@ -230,7 +232,8 @@ void World::RunTriggers() {
     for (size_t j = i + 1; j < boxes.size(); ++j) {
       const Box &a = boxes[i], &b = boxes[j];
       if (!a.trigger && !b.trigger) continue;
-      if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y) continue;
+      if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y)
+        continue;
       std::pair<ObjectId, ObjectId> key{a.obj->id(), b.obj->id()};
       now.push_back(key);
       if (std::find(touching_.begin(), touching_.end(), key) != touching_.end()) continue;
@@ -336,7 +339,9 @@ Camera* World::MainCamera() const {
   return nullptr;
 }
 
-Vec2 World::PointerWorld() const { return ScreenToWorld(input.pointer()); }
+Vec2 World::PointerWorld() const {
+  return ScreenToWorld(input.pointer());
+}
 
 // Without a camera the design area is centred on the origin.
 Vec2 World::ScreenToWorld(Vec2 s) const {

@@ -4,6 +4,8 @@
 // One frame (fixed step):
 //   input -> pointer entries -> Tick -> systems (tweens, then effects) -> trigger entries
 //   -> routines -> removals -> requested scene load.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,8 +75,8 @@ class World {
   // Scenes
   using SceneBuilder = std::function<void(World&, int index)>;
   void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
-  void LoadScene(int index);       // takes effect at the end of the frame
-  void LoadSceneNow(int index);    // between frames only (start-up, tests)
+  void LoadScene(int index);     // takes effect at the end of the frame
+  void LoadSceneNow(int index);  // between frames only (start-up, tests)
   int sceneIndex() const { return sceneIndex_; }
   long long sceneFrames() const { return sceneFrames_; }  // frames run since the scene loaded
 
@@ -84,6 +86,25 @@ class World {
   float deltaTime() const { return kFrameTime; }
   long long frameCount() const { return frame_; }
   bool paused = false;  // full-screen ads, minimised window: frames do nothing
+
+  // Each live object's Get<T>(), in scene order, for the objects that have one. Worked out
+  // again only after a component or an object came or went, so a system may ask every frame.
+  // The list stays valid until then.
+  template <class T>
+  const std::vector<T*>& Each() const {
+    std::size_t slot = EachSlot<T>();
+    if (each_.size() <= slot) each_.resize(slot + 1);
+    auto& found = each_[slot];
+    if (!found || found->generation != componentGeneration_) {
+      auto fresh = std::make_unique<Found<T>>();
+      fresh->generation = componentGeneration_;
+      for (auto& o : objects_)
+        if (!o->destroyPending_)
+          if (T* t = o->Get<T>()) fresh->items.push_back(t);
+      found = std::move(fresh);
+    }
+    return static_cast<const Found<T>&>(*found).items;
+  }
 
   void AddSystem(FrameSystem::Phase phase, std::unique_ptr<FrameSystem> system);
   template <class T>
@@ -142,6 +163,25 @@ class World {
     bool running = false;
   };
 
+  struct FoundBase {
+    virtual ~FoundBase() = default;
+    std::uint64_t generation = 0;
+  };
+  template <class T>
+  struct Found : FoundBase {
+    std::vector<T*> items;
+  };
+  static std::size_t NextEachSlot() {
+    static std::size_t next = 0;
+    return next++;
+  }
+  template <class T>
+  static std::size_t EachSlot() {
+    static const std::size_t slot = NextEachSlot();
+    return slot;
+  }
+  void ComponentsChanged() { ++componentGeneration_; }
+
   void Initialise(Behaviour& b);
   void DeliverPointer();
   void RunTicks();
@@ -171,6 +211,8 @@ class World {
   ObjectId pressedObject_ = 0;
   FrameSystem* pressedLayer_ = nullptr;
   std::vector<std::pair<ObjectId, ObjectId>> touching_;  // trigger pairs overlapping last frame
+  std::uint64_t componentGeneration_ = 1;  // counts the changes that Each<T> lists follow
+  mutable std::vector<std::unique_ptr<FoundBase>> each_;  // by EachSlot<T>
 };
 
 }  // namespace engine

@@ -99,6 +99,39 @@ TEST_F(WorldTest, RemovalTakesEffectAtTheEndOfTheFrame) {
   EXPECT_TRUE(a->components().empty());
 }
 
+TEST_F(WorldTest, EachListFollowsComponentsAndObjectsAsTheyComeAndGo) {
+  using engine::BoxCollider;
+  // What Each<T> must equal: Get<T> of every live object, in scene order.
+  auto expected = [&] {
+    std::vector<BoxCollider*> out;
+    for (GameObject* o : world.Objects())
+      if (auto* c = o->Get<BoxCollider>()) out.push_back(c);
+    return out;
+  };
+  GameObject* a = world.Create("A");
+  GameObject* b = world.Create("B");
+  GameObject* c = world.Create("C", b);
+  EXPECT_TRUE(world.Each<BoxCollider>().empty());
+  auto* bFirst = b->Add<BoxCollider>();
+  b->Add<BoxCollider>();  // an object's second collider is not listed: Get finds the first
+  a->Add<BoxCollider>();
+  c->Add<BoxCollider>();
+  EXPECT_EQ(world.Each<BoxCollider>(), expected());
+  EXPECT_EQ(world.Each<BoxCollider>().size(), 3u);
+  b->Remove(bFirst);  // the second one takes its place at once
+  EXPECT_EQ(world.Each<BoxCollider>(), expected());
+  world.Frame();
+  EXPECT_EQ(world.Each<BoxCollider>(), expected());
+  world.Destroy(b);  // with its child
+  EXPECT_EQ(world.Each<BoxCollider>(), std::vector<BoxCollider*>{a->Get<BoxCollider>()});
+  world.Frame();
+  EXPECT_EQ(world.Each<BoxCollider>(), expected());
+  // Lists of other types are kept apart.
+  a->Add<Recorder>();
+  EXPECT_EQ(world.Each<Recorder>().size(), 1u);
+  EXPECT_EQ(world.Each<BoxCollider>().size(), 1u);
+}
+
 TEST_F(WorldTest, DestroyedObjectsLeaveWithTheirChildrenAtTheEndOfTheFrame) {
   GameObject* p = world.Create("P");
   world.Create("C", p);

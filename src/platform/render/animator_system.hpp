@@ -2,11 +2,14 @@
 // Advances every active frame animator once a frame, and starts the default clip of those marked
 // play-on-awake when their object first becomes active.
 #include <unordered_set>
+#include <vector>
 
 #include "platform/object.hpp"
 #include "platform/world.hpp"
 
 namespace engine {
+
+class SpriteAnimator;
 
 class AnimatorSystem : public FrameSystem {
  public:
@@ -15,6 +18,7 @@ class AnimatorSystem : public FrameSystem {
 
  private:
   std::unordered_set<ObjectId> awake_;
+  std::vector<SpriteAnimator*> animators_;
 };
 
 }  // namespace engine

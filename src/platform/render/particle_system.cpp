@@ -14,9 +14,9 @@ ParticleSystem::ParticleSystem(World& world) {
 }
 
 void ParticleSystem::Advance(World& world, float dt) {
-  for (GameObject* o : world.Objects()) {
-    auto* e = o->Get<ParticleEmitter>();
-    if (!e || !o->ActiveInHierarchy()) continue;
+  for (ParticleEmitter* e : world.Each<ParticleEmitter>()) {
+    GameObject* o = &e->gameObject();
+    if (!o->ActiveInHierarchy()) continue;
     if (awake_.insert(o->id()).second && e->playOnAwake && !e->isPlaying()) e->Play();
     e->Advance(dt, random_);
   }

@@ -7,10 +7,10 @@
 namespace engine {
 
 void TextureScrollSystem::Advance(World& world, float dt) {
-  for (GameObject* o : world.Objects()) {
-    auto* scroll = o->Get<TextureScroll>();
+  for (TextureScroll* scroll : world.Each<TextureScroll>()) {
+    GameObject* o = &scroll->gameObject();
     auto* sprite = o->Get<SpriteRenderer>();
-    if (!scroll || !sprite || !o->ActiveInHierarchy()) continue;
+    if (!sprite || !o->ActiveInHierarchy()) continue;
     Vec2& offset = sprite->material->textureOffset;
     offset = offset + scroll->speed * dt;
     offset = {offset.x - std::floor(offset.x), offset.y - std::floor(offset.y)};

@@ -11,7 +11,8 @@ void AudioSystem::Refresh(World& world) {
   live_.clear();
   frames_.clear();
   std::set<SourceKey> awake, present;
-  for (GameObject* o : world.Objects()) {
+  for (AudioSource* first : world.Each<AudioSource>()) {
+    GameObject* o = &first->gameObject();
     int index = 0;
     for (auto& c : o->components()) {
       auto* s = dynamic_cast<AudioSource*>(c.get());
