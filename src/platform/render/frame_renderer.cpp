@@ -65,6 +65,8 @@ void FrameRenderer::Draw(const World& world) {
   // A new scene: rasterise what it may show before its first frame is drawn.
   if (world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_)
     sprites_.Preload(world);
+  else
+    sprites_.Collect();
   lastScene_ = world.sceneIndex();
   lastSceneFrames_ = world.sceneFrames();
 
@@ -73,7 +75,9 @@ void FrameRenderer::Draw(const World& world) {
   painter_.Clear(cam ? cam->background : Color{0, 0, 0, 1});
   Layers layers(world, vp);
   const std::optional<ScreenRect>* clip = nullptr;
-  for (const DrawItem& item : BuildDrawList(world, layers)) {
+  std::vector<DrawItem> items = BuildDrawList(world, layers);
+  for (size_t i = FirstSeen(items, vp); i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     if (!clip || *clip != item.place.clip) {
       painter_.Clip(item.place.clip);
       clip = &item.place.clip;
@@ -96,6 +100,44 @@ void FrameRenderer::Draw(const World& world) {
   }
   painter_.Clip(std::nullopt);
   text_.EndFrame();
+}
+
+size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, Viewport vp) {
+  const Vec2 corners[4] = {{0, 0},
+                           {static_cast<float>(vp.width), 0},
+                           {static_cast<float>(vp.width), static_cast<float>(vp.height)},
+                           {0, static_cast<float>(vp.height)}};
+  for (size_t i = items.size(); i-- > 0;) {
+    const DrawItem& item = items[i];
+    if (item.kind != DrawItem::Kind::Sprite || item.place.clip) continue;
+    auto& s = static_cast<const SpriteRenderer&>(*item.component);
+    if (s.DrawnColor().a < 1) continue;
+    auto image = sprites_.Find(s.collection, s.sprite);
+    if (!image || !image->opaque) continue;
+    Vec2 min, max;
+    SpriteBounds(s.drawMode, image->info->SizeUnits(), image->info->pivot, s.size, min, max);
+    // Less the outermost ring of texels, which need not be opaque.
+    Vec2 texel{(max.x - min.x) / image->src.w, (max.y - min.y) / image->src.h};
+    min = min + texel;
+    max = max - texel;
+    const Affine& m = item.place.toScreen;
+    const Vec2 quad[4] = {m.Apply(min), m.Apply({max.x, min.y}), m.Apply(max),
+                          m.Apply({min.x, max.y})};
+    // Inside a convex quad: on the same side of all four edges.
+    auto covers = [&](Vec2 p) {
+      int sign = 0;
+      for (int k = 0; k < 4; ++k) {
+        Vec2 a = quad[k], b = quad[(k + 1) % 4];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (side != 0 && sign != 0 && side != sign) return false;
+        if (side != 0) sign = side;
+      }
+      return true;
+    };
+    if (std::all_of(std::begin(corners), std::end(corners), covers)) return i;
+  }
+  return 0;
 }
 
 void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {

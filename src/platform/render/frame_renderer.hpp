@@ -1,10 +1,12 @@
 #pragma once
 // Draws a world's current frame on an SDL renderer (a window's or a software surface's): the
-// camera's background, then the draw list (render/draw_list.hpp) with sprites from the
-// collections' atlases, panels, text and particles, each inside its clip rectangle.
+// camera's background, then the draw list (render/draw_list.hpp) with sprites from the sprite
+// library, panels, text and particles, each inside its clip rectangle. What lies wholly under
+// an opaque sprite that covers the screen (a loading picture) is not drawn.
 #include <SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/camera.hpp"
 #include "platform/render/draw_list.hpp"
@@ -33,6 +35,8 @@ class FrameRenderer {
   Painter& painter() { return painter_; }
 
  private:
+  // The index of the last item that hides the whole viewport, or 0.
+  size_t FirstSeen(const std::vector<DrawItem>& items, Viewport viewport);
   void DrawSprite(const DrawItem& item, Color tint);
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);

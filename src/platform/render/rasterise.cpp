@@ -16,7 +16,56 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
   return c;
 }
 
+constexpr int kFlatSide = 32;
+
+// The pixels inside the outermost ring: a sprite's edge rarely falls on a whole pixel, so a
+// full-bleed picture still has a faint ring there.
+template <class F>
+bool AllInside(const SDL_Surface& s, F&& pixel) {
+  for (int y = 1; y < s.h - 1; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                      static_cast<size_t>(y) * s.pitch);
+    for (int x = 1; x < s.w - 1; ++x)
+      if (!pixel(row[x])) return false;
+  }
+  return true;
+}
+
+Uint32 At(const SDL_Surface& s, int x, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                         static_cast<size_t>(y) * s.pitch)[x];
+}
+
 }  // namespace
+
+SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide) {
+  float longest = std::max(sprite.sizePx.x, sprite.sizePx.y) * scale;
+  if (longest > maxSide) scale *= maxSide / longest;
+  SpritePixels out;
+  out.surface = RasteriseSprite(sprite, scale, out.error);
+  if (!out.surface) return out;
+  const SDL_Surface& s = *out.surface;
+  SDL_LockSurface(out.surface);
+  const Uint32 alpha = s.format->Amask;
+  Uint32 colour = s.w > 2 && s.h > 2 ? At(s, 1, 1) : 0;
+  bool flat =
+      s.w * s.h > kFlatSide * kFlatSide && AllInside(s, [colour](Uint32 p) { return p == colour; });
+  out.opaque =
+      s.w > 2 && s.h > 2 && AllInside(s, [alpha](Uint32 p) { return (p & alpha) == alpha; });
+  SDL_UnlockSurface(out.surface);
+  if (flat) {
+    SDL_Surface* small =
+        SDL_CreateRGBSurfaceWithFormat(0, kFlatSide, kFlatSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (small) {
+      SDL_FreeSurface(out.surface);
+      out.surface = small;
+      auto* px = static_cast<Uint32*>(small->pixels);
+      for (int y = 0; y < small->h; ++y)
+        std::fill_n(px + static_cast<size_t>(y) * small->pitch / 4, small->w, colour);
+    }
+  }
+  return out;
+}
 
 SDL_Surface* RasteriseSprite(const SpriteInfo& sprite, float scale, std::string& error) {
   int w = std::max(1, static_cast<int>(std::lround(sprite.sizePx.x * scale)));

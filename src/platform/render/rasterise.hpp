@@ -12,4 +12,16 @@ namespace engine {
 // `scale` is screen pixels per SVG pixel. nullptr with `error` set on failure.
 SDL_Surface* RasteriseSprite(const SpriteInfo& sprite, float scale, std::string& error);
 
+// A sprite's pixels as its texture should hold them.
+struct SpritePixels {
+  SDL_Surface* surface = nullptr;  // nullptr: `error` says why
+  bool opaque = false;  // fully opaque inside its outermost pixel ring: nothing behind shows
+  std::string error;
+};
+
+// At most `maxSide` pixels on the longer side (a bigger sprite is drawn from fewer pixels), and
+// a sprite of one colour all over (a dimming cover, a white sheet) as a small square of it, which
+// stretches to the same picture for a fraction of the memory.
+SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide);
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // What the sprite collections under assets/art hold: every sprite's file, natural size and pivot.
-// Read from the files once per run (no pixels: the atlases rasterise them for a screen).
+// Read from the files once per run (no pixels: the sprite library rasterises them for a screen).
 //
 // A collection is a folder assets/art/NAME/ of SVGs (PNGs also work, at 100 px per world unit),
 // with an optional manifest.json:  {"pivots": {"bar": "left", "level": [0.5, 1]}}

@@ -1,6 +1,10 @@
 #include "platform/render/sprite_library.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/errors.hpp"
 #include "platform/log.hpp"
@@ -11,54 +15,165 @@
 
 namespace engine {
 
+namespace {
+
+unsigned WorkerCount() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+int MaxTextureSide(SDL_Renderer* renderer) {
+  SDL_RendererInfo ri{};
+  SDL_GetRendererInfo(renderer, &ri);
+  int w = ri.max_texture_width > 0 ? ri.max_texture_width : 16384;
+  int h = ri.max_texture_height > 0 ? ri.max_texture_height : 16384;
+  return std::min(w, h);
+}
+
+bool Ready(const std::shared_future<SpritePixels>& f) {
+  return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& assets)
-    : renderer_(renderer), catalog_(SpriteCatalog::For(assets)) {}
+    : renderer_(renderer),
+      catalog_(SpriteCatalog::For(assets)),
+      maxSide_(MaxTextureSide(renderer)),
+      workers_(WorkerCount()) {}
+
+SpriteLibrary::~SpriteLibrary() {
+  for (auto& [key, e] : entries_) {
+    if (e.pending.valid() && Ready(e.pending)) SDL_FreeSurface(e.pending.get().surface);
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+}
 
 void SpriteLibrary::SetScale(float scale) {
   if (scale <= 0 || std::abs(scale - scale_) < 1e-4f) return;
   scale_ = scale;
-  atlases_.clear();
+  // Rarely: a resize. Old pixels still being made are waited for, so none arrive later.
+  for (auto& [key, e] : entries_) Release(e);
+  entries_.clear();
+}
+
+void SpriteLibrary::Release(Entry& e) {
+  if (e.pending.valid()) {
+    e.dropped->store(true);
+    SDL_FreeSurface(e.pending.get().surface);
+    e.pending = {};
+  }
+  if (e.texture) {
+    SDL_DestroyTexture(e.texture);
+    textureBytes_ -= static_cast<size_t>(e.src.w) * e.src.h * 4;
+    e.texture = nullptr;
+  }
 }
 
 void SpriteLibrary::WarnOnce(const std::string& key, const std::string& text) {
   if (warned_.insert(key).second) Warn(text);
 }
 
-SpriteAtlas* SpriteLibrary::Atlas(const std::string& collection) {
-  auto it = atlases_.find(collection);
-  if (it != atlases_.end()) return it->second.get();
-  std::unique_ptr<SpriteAtlas> atlas;
+SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
+  auto it = entries_.find(key);
+  if (it != entries_.end()) return &it->second;
+  const SpriteInfo* info = nullptr;
   try {
-    atlas = SpriteAtlas::Build(renderer_, catalog_.Collection(collection), scale_);
+    info = catalog_.Find(key.first, key.second);
   } catch (const LoadError& e) {
-    WarnOnce(collection, e.what());
+    WarnOnce(key.first, e.what());
   }
-  // A broken collection is remembered as null, so it is not read again every frame.
-  return (atlases_[collection] = std::move(atlas)).get();
+  Entry& e = entries_[key];
+  if (!info) {
+    e.failed = true;
+    return &e;
+  }
+  const float scale = scale_;
+  const int maxSide = maxSide_;
+  e.dropped = std::make_shared<std::atomic<bool>>(false);
+  e.pending = workers_.Submit<SpritePixels>(
+      [info, scale, maxSide, dropped = e.dropped] {
+        return *dropped ? SpritePixels{} : RasteriseForTexture(*info, scale, maxSide);
+      },
+      urgent);
+  return &e;
+}
+
+void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
+  e.pending = {};
+  SDL_Texture* t =
+      pixels.surface ? SDL_CreateTextureFromSurface(renderer_, pixels.surface) : nullptr;
+  if (!pixels.surface)
+    WarnOnce(key.first + "/" + key.second,
+             "sprite collection \"" + key.first + "\": " + pixels.error);
+  else if (!t)
+    WarnOnce(key.first + "/" + key.second,
+             "sprite collection \"" + key.first + "\": " + SDL_GetError());
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    e.texture = t;
+    e.src = {0, 0, pixels.surface->w, pixels.surface->h};
+    e.opaque = pixels.opaque;
+    textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
+  } else {
+    e.failed = true;
+  }
+  SDL_FreeSurface(pixels.surface);
 }
 
 std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& collection,
                                                         const std::string& sprite) {
   if (collection.empty() || sprite.empty()) return std::nullopt;
-  SpriteAtlas* atlas = Atlas(collection);
-  if (!atlas) return std::nullopt;
-  const SpriteAtlas::Entry* e = atlas->Find(sprite);
-  const SpriteInfo* info = e ? catalog_.Find(collection, sprite) : nullptr;
-  if (!info) {
-    WarnOnce(collection + "/" + sprite,
-             "no sprite \"" + sprite + "\" in collection \"" + collection + "\"");
+  Key key{collection, sprite};
+  Entry* e = Request(key, true);
+  if (e->pending.valid()) Upload(key, *e, e->pending.get());
+  if (!e->texture) {
+    if (!warned_.contains(collection))
+      WarnOnce(collection + "/" + sprite,
+               "no sprite \"" + sprite + "\" in collection \"" + collection + "\"");
     return std::nullopt;
   }
-  return Image{e->texture, e->src, info};
+  return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque};
+}
+
+void SpriteLibrary::Collect() {
+  for (auto& [key, e] : entries_)
+    if (e.pending.valid() && Ready(e.pending)) Upload(key, e, e.pending.get());
 }
 
 void SpriteLibrary::Preload(const World& world) {
+  std::set<std::string> collections;
+  std::vector<Key> shown;  // by the active objects: needed for the first frame
+  auto note = [&](const GameObject& o, const std::string& collection, const std::string& sprite) {
+    if (collection.empty()) return;
+    collections.insert(collection);
+    if (!sprite.empty() && o.ActiveInHierarchy()) shown.push_back({collection, sprite});
+  };
   for (GameObject* o : world.Objects()) {
-    if (auto* s = o->Get<SpriteRenderer>(); s && !s->collection.empty()) Atlas(s->collection);
-    if (auto* p = o->Get<ParticleEmitter>(); p && !p->settings.collection.empty())
-      Atlas(p->settings.collection);
-    if (auto* a = o->Get<SpriteAnimator>(); a && !a->collection.empty()) Atlas(a->collection);
+    if (auto* s = o->Get<SpriteRenderer>()) note(*o, s->collection, s->sprite);
+    if (auto* p = o->Get<ParticleEmitter>()) note(*o, p->settings.collection, p->settings.sprite);
+    if (auto* a = o->Get<SpriteAnimator>())
+      for (const SpriteAnimator::Clip& c : a->clips)
+        for (const std::string& f : c.frames) note(*o, a->collection, f);
   }
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (collections.contains(it->first.first)) {
+      ++it;
+      continue;
+    }
+    Release(it->second);
+    it = entries_.erase(it);
+  }
+  for (const Key& k : shown) Request(k, true);
+  for (const std::string& c : collections) {
+    try {
+      for (const auto& [name, info] : catalog_.Collection(c).sprites) Request({c, name}, false);
+    } catch (const LoadError& e) {
+      WarnOnce(c, e.what());
+    }
+  }
+  for (const Key& k : shown)
+    if (Entry& e = entries_[k]; e.pending.valid()) Upload(k, e, e.pending.get());
 }
 
 }  // namespace engine

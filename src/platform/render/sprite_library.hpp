@@ -1,17 +1,25 @@
 #pragma once
-// The atlases of one renderer: a collection is rasterised when a scene first uses it and kept for
-// the run. A new pixel density (a resized window, a move to a HiDPI screen) rebuilds them.
+// The sprite textures of one renderer, one texture per sprite at the window's pixel density.
+//
+// A new scene keeps only the collections it names. The sprites its active objects show are
+// rasterised before its first frame (on all cores); the rest of those collections follow on
+// worker threads and are uploaded between frames, so that a sprite switched later rarely has to
+// be rasterised on the spot. A new pixel density (a resized window, a move to a HiDPI screen)
+// starts again.
 #include <SDL.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
-#include "platform/render/sprite_atlas.hpp"
+#include "platform/render/rasterise.hpp"
 #include "platform/render/sprite_catalog.hpp"
+#include "platform/work_queue.hpp"
 
 namespace engine {
 
@@ -21,32 +29,55 @@ class SpriteLibrary {
  public:
   struct Image {
     SDL_Texture* texture = nullptr;
-    SDL_Rect src{};
+    SDL_Rect src{};  // the whole texture
     const SpriteInfo* info = nullptr;
+    bool opaque = false;  // no pixel lets what is behind it show
   };
 
   SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& assets);
+  ~SpriteLibrary();
+  SpriteLibrary(const SpriteLibrary&) = delete;
+  SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-  // Screen pixels per SVG pixel; atlases made at another density are rebuilt on their next use.
+  // Screen pixels per SVG pixel; textures made at another density are dropped.
   void SetScale(float scale);
   float scale() const { return scale_; }
 
-  // The sprite's pixels; nullopt, with one warning per sprite, when it cannot be drawn.
+  // The sprite's pixels, rasterised now if they are not there yet; nullopt, with one warning per
+  // sprite, when it cannot be drawn.
   std::optional<Image> Find(const std::string& collection, const std::string& sprite);
-  // Rasterises every collection the world's objects name, active or not, so that a sprite
-  // switched later never stalls a frame.
+  // For a new scene: see the top of the file.
   void Preload(const World& world);
+  // Uploads what the workers have finished; once a frame, before drawing.
+  void Collect();
   SpriteCatalog& catalog() { return catalog_; }
+  // Bytes of pixels held in textures.
+  size_t textureBytes() const { return textureBytes_; }
 
  private:
-  SpriteAtlas* Atlas(const std::string& collection);
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    bool opaque = false;
+    bool failed = false;
+    std::shared_future<SpritePixels> pending;    // valid while a worker has it
+    std::shared_ptr<std::atomic<bool>> dropped;  // a job not yet started then does nothing
+  };
+  using Key = std::pair<std::string, std::string>;  // collection, sprite
+
+  Entry* Request(const Key& key, bool urgent);
+  void Upload(const Key& key, Entry& e, SpritePixels pixels);
+  void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
 
   SDL_Renderer* renderer_;
   SpriteCatalog& catalog_;
+  int maxSide_ = 4096;
   float scale_ = 1;
-  std::map<std::string, std::unique_ptr<SpriteAtlas>> atlases_;
+  std::map<Key, Entry> entries_;
+  size_t textureBytes_ = 0;
   std::set<std::string> warned_;
+  WorkQueue workers_;  // last: its jobs finish before the rest goes
 };
 
 }  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A few worker threads for jobs that may run beside the frame (rasterising sprites). Urgent jobs
+// go before the others; the destructor drops the jobs that have not started and waits for the
+// running ones.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class WorkQueue {
+ public:
+  explicit WorkQueue(unsigned threads);
+  ~WorkQueue();
+  WorkQueue(const WorkQueue&) = delete;
+  WorkQueue& operator=(const WorkQueue&) = delete;
+
+  // The future of a job dropped by the destructor reports a broken promise.
+  template <class R>
+  std::shared_future<R> Submit(std::function<R()> job, bool urgent) {
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(job));
+    std::shared_future<R> result = task->get_future().share();
+    Push([task] { (*task)(); }, urgent);
+    return result;
+  }
+
+ private:
+  void Push(std::function<void()> job, bool urgent);
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace engine
