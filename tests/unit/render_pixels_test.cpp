@@ -425,3 +425,64 @@ TEST_F(RenderPixels, SpritesAreRasterisedAtTheScreensDensityAndAgainWhenItChange
   EXPECT_FALSE(library.Find("t", "nope"));
   EXPECT_FALSE(library.Find("nope", "white"));
 }
+
+TEST_F(RenderPixels, WhatShowsPastACoverIsStillDrawn) {
+  // A red sheet over the whole view, and a blue sheet in front that may or may not hide it.
+  SpriteRenderer* under = Sprite("Under", "white", {0, 0});
+  under->color = {1, 0, 0, 1};
+  under->gameObject().localScale = {20, 20, 1};
+  SpriteRenderer* cover = Sprite("Cover", "white", {0, 0});
+  cover->color = {0, 0, 1, 1};
+  cover->sortingOrder = 1;
+  struct Case {
+    const char* what;
+    engine::Vec3 pos, scale;
+    float angle, alpha;
+    engine::Vec2 probe;  // world point
+    bool redShows;
+  } cases[] = {
+      {"covers all", {0, 0, 0}, {20, 20, 1}, 0, 1, {4.7f, 2.6f}, false},
+      {"translucent", {0, 0, 0}, {20, 20, 1}, 0, 0.5f, {0, 0}, true},
+      {"short of the left edge", {0.5f, 0, 0}, {9.6f, 20, 1}, 0, 1, {-4.7f, 0}, true},
+      {"turned, corners open", {0, 0, 0}, {9.7f, 9.7f, 1}, 45, 1, {4.7f, 2.6f}, true},
+      {"turned, still over all", {0, 0, 0}, {20, 20, 1}, 45, 1, {4.7f, 2.6f}, false},
+  };
+  Canvas canvas(960, 540, assets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cover->gameObject().localPosition = c.pos;
+    cover->gameObject().localScale = c.scale;
+    cover->gameObject().localEuler = {0, 0, c.angle};
+    cover->color.a = c.alpha;
+    canvas.Draw(world);
+    SDL_Color px = canvas.AtWorld(world, c.probe);
+    EXPECT_EQ(px.r > 60, c.redShows) << Rgb(px);
+    if (!c.redShows) EXPECT_GT(px.b, 200) << Rgb(px);
+  }
+}
+
+TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndOnlyTheCollectionsOfTheScene) {
+  Canvas canvas(960, 540, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  struct Case {
+    const char* sprite;
+    bool small, opaque;
+  } cases[] = {{"white", true, true}, {"stripes", false, true}, {"halves", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    auto image = sprites.Find("t", c.sprite);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->src.w <= 32, c.small) << image->src.w;
+    EXPECT_EQ(image->opaque, c.opaque);
+  }
+  // A scene that names the collection keeps it; one that does not lets it go.
+  Sprite("Box", "corner", {0, 0});
+  sprites.Preload(world);
+  EXPECT_GT(sprites.textureBytes(), 0u);
+  world.Destroy(world.FindAny("Box"));
+  world.Frame();
+  sprites.Preload(world);
+  EXPECT_EQ(sprites.textureBytes(), 0u);
+  // Still drawable afterwards, rasterised on the spot.
+  EXPECT_TRUE(sprites.Find("t", "corner"));
+}
