@@ -457,7 +457,9 @@ TEST_F(RenderPixels, WhatShowsPastACoverIsStillDrawn) {
     canvas.Draw(world);
     SDL_Color px = canvas.AtWorld(world, c.probe);
     EXPECT_EQ(px.r > 60, c.redShows) << Rgb(px);
-    if (!c.redShows) EXPECT_GT(px.b, 200) << Rgb(px);
+    if (!c.redShows) {
+      EXPECT_GT(px.b, 200) << Rgb(px);
+    }
   }
 }
 
