@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -422,8 +423,8 @@ TEST_F(SoundTest, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
 // The mixer on SDL's disk driver: a real device whose output is a file of what would be heard.
 class Mixer : public SoundTest {
  protected:
-  static constexpr size_t kFrameBytes = 2 * sizeof(float);  // the output is stereo float
-  static constexpr size_t kBuffer = 1024;                   // frames per device buffer
+  static constexpr size_t kFrameBytes = 2 * sizeof(int16_t);  // the output is stereo 16-bit
+  static constexpr size_t kBuffer = 1024;                     // frames per device buffer
 
   void SetUp() override {
     SoundTest::SetUp();
@@ -448,11 +449,11 @@ class Mixer : public SoundTest {
     EXPECT_GE(fs::file_size(capture), to) << "the device stopped writing";
     std::ifstream in(capture, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
-    std::vector<float> samples((to - from) / sizeof(float));
+    std::vector<int16_t> samples((to - from) / sizeof(int16_t));
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(to - from));
-    float peak = 0;
-    for (float s : samples) peak = std::max(peak, std::abs(s));
-    return peak;
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak / 32768.0f;
   }
 
   // Channels sounding and not on their way out.

@@ -99,13 +99,14 @@ size_t MixFrames(const Recipe& recipe) {
   return PlanMix(recipe).frames;
 }
 
-std::vector<float> Mixdown(const Recipe& r) {
+std::vector<float> Mixdown(const Recipe& r, const std::atomic<bool>* cancel) {
   const double rate = r.sampleRate;
   MixPlan plan = PlanMix(r);
   const size_t size = plan.frames;
   std::vector<float> mix(size, 0.0f);
   bool cut = false;
   for (const Voice& v : plan.voices) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
     std::vector<float> samples = RenderVoice(v, r.sampleRate);
     size_t at = static_cast<size_t>(std::llround(v.onset * rate));
     for (size_t i = 0; i < samples.size(); ++i, ++at) {

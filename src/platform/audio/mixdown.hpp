@@ -1,5 +1,6 @@
 #pragma once
 // Turns a recipe into the voices it plays and mixes them into one buffer.
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace engine::audio {
 // end (a release, a ringing note, the tail of a filter) is folded back onto its start, so the
 // loop point is a plain continuation of the signal. A one-shot ends with its last release, or at
 // its duration with a short fade when that cuts sound off.
-std::vector<float> Mixdown(const Recipe& recipe);
+// `cancel`, when given and set, ends it early with an empty buffer (checked between voices).
+std::vector<float> Mixdown(const Recipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 // The length of Mixdown's buffer, without rendering it.
 size_t MixFrames(const Recipe& recipe);

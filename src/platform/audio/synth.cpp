@@ -15,13 +15,15 @@ double Clip::Duration() const {
   return static_cast<double>(frames) / sampleRate;
 }
 
-Clip Synthesize(const nlohmann::json& json, const std::string& sourceName) {
+Clip Synthesize(const nlohmann::json& json, const std::string& sourceName,
+                const std::atomic<bool>* cancel) {
   Recipe recipe = ParseRecipe(json, sourceName);
   Clip clip;
   clip.sampleRate = recipe.sampleRate;
   clip.loop = recipe.loop;
-  clip.samples = Mixdown(recipe);
+  clip.samples = Mixdown(recipe, cancel);
   clip.frames = clip.samples.size();
+  if (cancel && cancel->load()) return clip;
 
   float peak = 0;
   for (float s : clip.samples) peak = std::max(peak, std::abs(s));

@@ -1,5 +1,6 @@
 #pragma once
 // Sound clips synthesised from recipe files (assets/sounds/*.json, format in the README there).
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,9 @@ struct Clip {
 
 // Renders a parsed recipe; the output peaks at the recipe's "peak" level. Throws LoadError naming
 // `sourceName` and the field for a bad recipe, and for one that renders silence.
-Clip Synthesize(const nlohmann::json& recipe, const std::string& sourceName);
+// A set `cancel` makes it return early with no samples and no complaint.
+Clip Synthesize(const nlohmann::json& recipe, const std::string& sourceName,
+                const std::atomic<bool>* cancel = nullptr);
 
 // The clip a recipe renders to, without its samples: a silent run needs only its length. Throws
 // as Synthesize does for a bad recipe, though it cannot tell one that renders silence.

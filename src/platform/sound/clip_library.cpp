@@ -16,6 +16,7 @@ ClipLibrary::~ClipLibrary() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  cancel_ = true;  // a long clip half made is not waited for
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
@@ -80,7 +81,9 @@ void ClipLibrary::Work() {
     // Only the samples are written here; the main thread reads the rest of the clip meanwhile.
     State result = State::kRendered;
     try {
-      job.entry->clip.samples = audio::Synthesize(job.recipe, job.source).samples;
+      audio::Clip made = audio::Synthesize(job.recipe, job.source, &cancel_);
+      if (cancel_) return;
+      job.entry->clip.samples = std::move(made.samples);
     } catch (const LoadError& e) {
       job.entry->error = e.what();
       result = State::kFailed;

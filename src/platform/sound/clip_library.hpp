@@ -70,7 +70,8 @@ class ClipLibrary {
   std::vector<Job> jobs_;
   int busy_ = 0;  // jobs taken and not yet finished
   bool stopping_ = false;
-  std::thread worker_;  // started by the first job
+  std::atomic<bool> cancel_{false};  // the synthesis in progress gives up
+  std::thread worker_;               // started by the first job
 };
 
 }  // namespace engine

@@ -170,9 +170,11 @@ class MixerOutput : public AudioOutput {
                            format_, static_cast<Uint8>(channels_), frequency_);
     if (!stream) return nullptr;
     // In blocks, so that the stream never holds a second copy of a long clip.
-    const size_t outPerIn = static_cast<size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8 *
-                            (frequency_ / clip.sampleRate + 1) / clip.channels;
-    c.data.reserve(clip.samples.size() * outPerIn);
+    // Room for the converted clip at once: growing it would copy a long clip over and over.
+    const size_t frames = clip.samples.size() / static_cast<size_t>(clip.channels);
+    const size_t outFrames =
+        frames * static_cast<size_t>(frequency_) / static_cast<size_t>(clip.sampleRate) + 4096;
+    c.data.reserve(outFrames * static_cast<size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8);
     auto drain = [&] {
       size_t at = c.data.size();
       c.data.resize(at + static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
@@ -190,13 +192,12 @@ class MixerOutput : public AudioOutput {
     drain();
     SDL_FreeAudioStream(stream);
     if (c.data.empty()) return nullptr;
-    c.data.shrink_to_fit();
     c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
     return c.chunk;
   }
 
   int frequency_ = kFrequency;
-  Uint16 format_ = AUDIO_F32SYS;
+  Uint16 format_ = AUDIO_S16SYS;
   int channels_ = 2;
   bool paused_ = false;
   std::vector<bool> owned_;  // by channel: a voice holds it
@@ -212,7 +213,8 @@ std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+  // 16-bit: what every device plays, and half the memory of float for the converted clips.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
