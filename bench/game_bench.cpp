@@ -92,27 +92,44 @@ BENCHMARK(BM_AutoplayWholeGame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// From the scene a player comes from (whose sprites are all in place by then) to the scene, up to
+// its first drawn frame.
 void BM_SceneSwitch(benchmark::State& state) {
-  const int scene = static_cast<int>(state.range(0));
+  const int from = static_cast<int>(state.range(0));
+  const int scene = static_cast<int>(state.range(1));
   const std::filesystem::path empty =
       std::filesystem::temp_directory_path() / "foodtruck-bench-empty-scene.json";
   if (scene == kEmptyScene)
     std::ofstream(empty) << R"({"objects": [{"name": "Main Camera", "camera": {}}]})";
   Game g(empty);
   Offscreen screen;
-  g.world.LoadSceneNow(scene);  // the first load rasterises the scene's collections
-  g.world.Frame();
-  screen.Draw(g.world);
   for (auto _ : state) {
+    state.PauseTiming();
+    g.world.LoadSceneNow(from);
+    g.world.Frame();
+    screen.Draw(g.world);
+    screen.frame->sprites().Settle();
+    state.ResumeTiming();
     g.world.LoadSceneNow(scene);
     g.world.Frame();
     screen.Draw(g.world);
   }
   state.SetLabel(scene == kEmptyScene ? "empty scene (reference)"
-                                      : "scene " + std::to_string(scene));
+                                      : "scene " + std::to_string(from) + " to " +
+                                            std::to_string(scene));
 }
+// The switches of a game: menu and level selection both ways, the delivery, the kitchen, the
+// pizza, back to the delivery, the drinks.
 BENCHMARK(BM_SceneSwitch)
-    ->DenseRange(kEmptyScene, 5)
+    ->Args({0, kEmptyScene})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({2, 3})
+    ->Args({3, 4})
+    ->Args({4, 2})
+    ->Args({2, 5})
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

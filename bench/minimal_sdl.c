@@ -1,9 +1,12 @@
 /* The reference for the start-up and memory figures: the least an SDL2 program does to show a
  * window. It opens a 1280x720 window with an accelerated, vsynced renderer (as the game asks),
- * then clears and presents FRAMES frames (default 1) and exits.
+ * then clears and presents FRAMES frames (default 1) and exits. As the game's
+ * --print-first-frame, it prints when its first frame was shown (nanoseconds since 1970).
  *   minimal_sdl [FRAMES] */
 #include <SDL.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 
 int main(int argc, char **argv) {
   int frames = argc > 1 ? atoi(argv[1]) : 1;
@@ -21,6 +24,12 @@ int main(int argc, char **argv) {
     SDL_SetRenderDrawColor(r, 40, 120, 110, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    if (i == 0) {
+      struct timespec now;
+      clock_gettime(CLOCK_REALTIME, &now);
+      printf("first frame shown at %lld ns\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+      fflush(stdout);
+    }
     if (frames > 1) SDL_Delay(16);
   }
   SDL_DestroyRenderer(r);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/headless/script_runner.hpp"
 #include "platform/log.hpp"
 #include "platform/presenter.hpp"
+#include "platform/render/sprite_cache.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/sound/audio_system.hpp"
 #include "platform/store.hpp"
@@ -58,7 +60,7 @@ engine::Reachability ParseReachability(const std::string& s) {
 // Runs frames at the fixed step while the display paces presentation.
 // `frameLimit`: --frames or --seconds in a window: stop once that many frames ran and showed.
 void WindowLoop(engine::World& world, engine::Presenter& presenter, Autoplay* player,
-                std::optional<long long> frameLimit) {
+                std::optional<long long> frameLimit, bool printFirstFrame) {
   const double step = engine::World::kFrameTime;
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
   double lag = 0;
@@ -79,6 +81,14 @@ void WindowLoop(engine::World& world, engine::Presenter& presenter, Autoplay* pl
       lag -= step;
     }
     presenter.Present(world);
+    if (printFirstFrame) {
+      auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+      std::printf("first frame shown at %lld ns\n",
+                  static_cast<long long>(
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count()));
+      std::fflush(stdout);
+      printFirstFrame = false;
+    }
     if (frameLimit && world.frameCount() >= *frameLimit) break;
   }
 }
@@ -155,7 +165,7 @@ int RunApp(int argc, char** argv) {
   engine::World world;
   SetUpWorld(world, o, store, loader, assets);
 
-  engine::PresenterOptions po{o.width, o.height, assets, !o.headless};
+  engine::PresenterOptions po{o.width, o.height, assets, !o.headless, engine::UserCacheDir()};
   std::unique_ptr<engine::Presenter> presenter;
   if (o.headless) {
     presenter = engine::CreateOffscreenPresenter(po);
@@ -203,7 +213,7 @@ int RunApp(int argc, char** argv) {
       std::optional<long long> frameLimit = o.frames;
       if (o.seconds)
         frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
-      WindowLoop(world, *presenter, player ? &*player : nullptr, frameLimit);
+      WindowLoop(world, *presenter, player ? &*player : nullptr, frameLimit, o.printFirstFrame);
     } else if (player) {
       // A time limit, so that a player that cannot get on says where it stopped.
       double limit = o.seconds.value_or(1800);
@@ -225,21 +235,21 @@ int RunApp(int argc, char** argv) {
       std::puts(player->done() ? player->Summary().c_str() : player->WhereStuck().c_str());
       exitCode = player->done() ? 0 : 3;
     } else if (script) {
-      engine::ScriptRunner runner(std::move(*script), world,
-                                  {[](const std::string& f) { return GameManager::Instance().GetField(f); },
-                                   [&](const std::string& file) {
-                                     return presenter->Screenshot(world, file);
-                                   },
-                                   [&](const std::string& name) -> std::optional<engine::Vec2> {
-                                     auto* ui = world.System<engine::UiSystem>();
-                                     return ui ? ui->ButtonCentre(world, name) : std::nullopt;
-                                   }});
+      engine::ScriptRunner runner(
+          std::move(*script), world,
+          {[](const std::string& f) { return GameManager::Instance().GetField(f); },
+           [&](const std::string& file) { return presenter->Screenshot(world, file); },
+           [&](const std::string& name) -> std::optional<engine::Vec2> {
+             auto* ui = world.System<engine::UiSystem>();
+             return ui ? ui->ButtonCentre(world, name) : std::nullopt;
+           }});
       while (runner.Step() && !world.quitRequested()) engine::ads::StepMainLoop(world);
       exitCode = runner.exitCode();
       if (exitCode != 0) std::fprintf(stderr, "foodtruck: %s\n", runner.message().c_str());
     } else {
-      long long frames = o.frames ? *o.frames
-                                  : static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
+      long long frames = o.frames
+                             ? *o.frames
+                             : static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
       for (long long i = 0; i < frames && !world.quitRequested(); ++i)
         engine::ads::StepMainLoop(world);
     }

@@ -22,7 +22,8 @@ struct Options {
   bool adsPanel = false;
   bool trace = false;
   bool autoplay = false;
-  std::optional<double> soak;  // game seconds per scene
+  bool printFirstFrame = false;
+  std::optional<double> soak;        // game seconds per scene
   std::optional<std::string> shots;  // folder for the autoplay's pictures
   std::optional<std::string> screenshot;
   int width = 1280, height = 720;

@@ -3,6 +3,7 @@
 // (headless/). The frame loop is the same either way; only presentation differs.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,8 @@ struct PresenterOptions {
   int width = 1280, height = 720;  // window or offscreen size in pixels
   std::filesystem::path assets;
   bool audio = true;  // open an audio device (the window only)
+  // Where rasterised sprites are kept between runs (the window only); none: not kept.
+  std::optional<std::filesystem::path> spriteCache;
 };
 
 class Presenter {

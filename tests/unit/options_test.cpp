@@ -6,9 +6,9 @@
 using game::ParseOptions;
 
 TEST(Options, ParsesTheFlagsScriptsAndToolsUse) {
-  auto r = ParseOptions({"--headless", "--scene", "3", "--input", "k.txt", "--seed", "42",
-                         "--set", "Randm=2", "--set", "Resumes=true", "--reachability", "none",
-                         "--trace", "--window", "2560x1440", "--prefs", "/tmp/p.json"});
+  auto r = ParseOptions({"--headless", "--scene", "3", "--input", "k.txt", "--seed", "42", "--set",
+                         "Randm=2", "--set", "Resumes=true", "--reachability", "none", "--trace",
+                         "--window", "2560x1440", "--prefs", "/tmp/p.json", "--print-first-frame"});
   ASSERT_EQ(r.error, "");
   const game::Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(Options, ParsesTheFlagsScriptsAndToolsUse) {
   EXPECT_TRUE(o.trace);
   EXPECT_EQ(o.width, 2560);
   EXPECT_EQ(o.height, 1440);
+  EXPECT_TRUE(o.printFirstFrame);
 }
 
 struct BadArgs {
@@ -37,18 +38,20 @@ TEST_P(OptionErrors, AreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionErrors,
-    ::testing::Values(BadArgs{{"--fly"}, "unknown option --fly"},
-                      BadArgs{{"--headless"}, "needs --input, --seconds or --frames"},
-                      BadArgs{{"--scene", "6"}, "expected a scene index 0-5"},
-                      BadArgs{{"--scene"}, "--scene needs a value"},
-                      BadArgs{{"--seconds", "-1"}, "expected seconds >= 0"},
-                      BadArgs{{"--frames", "ten"}, "expected a frame count"},
-                      BadArgs{{"--set", "Randm"}, "expected FIELD=VALUE"},
-                      BadArgs{{"--reachability", "5g"}, "expected none, carrier or wifi"},
-                      BadArgs{{"--window", "1280"}, "expected WIDTHxHEIGHT"},
-                      BadArgs{{"--window", "10x10"}, "expected WIDTHxHEIGHT"},
-                      BadArgs{{"--headless", "--soak", "0"}, "expected seconds > 0"},
-                      BadArgs{{"--soak", "10"}, "--soak runs headless"},
-                      BadArgs{{"--headless", "--soak", "10", "--autoplay"}, "--soak runs headless, on its own"},
-                      BadArgs{{"--autoplay", "--input", "x.txt"}, "--autoplay and --input both play"},
-                      BadArgs{{"--headless", "--seconds", "1", "--shots", "d"}, "--shots goes with --headless --autoplay"}));
+    ::testing::Values(
+        BadArgs{{"--fly"}, "unknown option --fly"},
+        BadArgs{{"--headless"}, "needs --input, --seconds or --frames"},
+        BadArgs{{"--scene", "6"}, "expected a scene index 0-5"},
+        BadArgs{{"--scene"}, "--scene needs a value"},
+        BadArgs{{"--seconds", "-1"}, "expected seconds >= 0"},
+        BadArgs{{"--frames", "ten"}, "expected a frame count"},
+        BadArgs{{"--set", "Randm"}, "expected FIELD=VALUE"},
+        BadArgs{{"--reachability", "5g"}, "expected none, carrier or wifi"},
+        BadArgs{{"--window", "1280"}, "expected WIDTHxHEIGHT"},
+        BadArgs{{"--window", "10x10"}, "expected WIDTHxHEIGHT"},
+        BadArgs{{"--headless", "--soak", "0"}, "expected seconds > 0"},
+        BadArgs{{"--soak", "10"}, "--soak runs headless"},
+        BadArgs{{"--headless", "--soak", "10", "--autoplay"}, "--soak runs headless, on its own"},
+        BadArgs{{"--autoplay", "--input", "x.txt"}, "--autoplay and --input both play"},
+        BadArgs{{"--headless", "--seconds", "1", "--shots", "d"},
+                "--shots goes with --headless --autoplay"}));

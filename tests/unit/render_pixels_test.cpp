@@ -360,7 +360,7 @@ TEST_F(RenderPixels, ParticlesAreDrawnWhereTheyAre) {
 TEST_F(RenderPixels, AScreenshotIsAPngOfTheRequestedSize) {
   SpriteRenderer* s = Sprite("Box", "white", {0, 0});
   s->color = {0, 0, 1, 1};
-  auto presenter = engine::CreateOffscreenPresenter({320, 180, assets, false});
+  auto presenter = engine::CreateOffscreenPresenter({320, 180, assets, false, std::nullopt});
   ASSERT_TRUE(presenter);
   world.viewport = {320, 180};
   std::string file = (std::filesystem::temp_directory_path() /

@@ -38,10 +38,21 @@ Uint32 At(const SDL_Surface& s, int x, int y) {
 
 }  // namespace
 
-SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide) {
+SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
+                                 const SpriteCache* cache) {
   float longest = std::max(sprite.sizePx.x, sprite.sizePx.y) * scale;
   if (longest > maxSide) scale *= maxSide / longest;
   SpritePixels out;
+  std::string key;
+  if (cache) {
+    key = SpriteCache::KeyOf(sprite.file, static_cast<int>(std::lround(sprite.sizePx.x * scale)),
+                             static_cast<int>(std::lround(sprite.sizePx.y * scale)));
+    if (std::optional<SpriteCache::Pixels> hit = cache->Load(key)) {
+      out.surface = hit->surface;
+      out.opaque = hit->opaque;
+      return out;
+    }
+  }
   out.surface = RasteriseSprite(sprite, scale, out.error);
   if (!out.surface) return out;
   const SDL_Surface& s = *out.surface;
@@ -64,6 +75,7 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
         std::fill_n(px + static_cast<size_t>(y) * small->pitch / 4, small->w, colour);
     }
   }
+  if (cache) cache->Store(key, {out.surface, out.opaque});
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/render/sprite_cache.hpp"
 #include "platform/render/sprite_catalog.hpp"
 
 namespace engine {
@@ -22,6 +23,8 @@ struct SpritePixels {
 // At most `maxSide` pixels on the longer side (a bigger sprite is drawn from fewer pixels), and
 // a sprite of one colour all over (a dimming cover, a white sheet) as a small square of it, which
 // stretches to the same picture for a fraction of the memory.
-SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide);
+// With a cache, pixels made before at this size are read from it, and new ones are kept there.
+SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
+                                 const SpriteCache* cache = nullptr);
 
 }  // namespace engine

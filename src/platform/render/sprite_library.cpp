@@ -42,10 +42,15 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
       workers_(WorkerCount()) {}
 
 SpriteLibrary::~SpriteLibrary() {
-  for (auto& [key, e] : entries_) {
-    if (e.pending.valid() && Ready(e.pending)) SDL_FreeSurface(e.pending.get().surface);
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  }
+  // Jobs not started give up at once; the running ones are waited for.
+  for (auto& [key, e] : entries_)
+    if (e.pending.valid()) e.dropped->store(true);
+  for (auto& [key, e] : entries_) Release(e);
+}
+
+void SpriteLibrary::UseCache(const std::filesystem::path& dir) {
+  Settle();  // the running jobs use the old one
+  cache_ = std::make_unique<SpriteCache>(dir);
 }
 
 void SpriteLibrary::SetScale(float scale) {
@@ -91,8 +96,8 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
   const int maxSide = maxSide_;
   e.dropped = std::make_shared<std::atomic<bool>>(false);
   e.pending = workers_.Submit<SpritePixels>(
-      [info, scale, maxSide, dropped = e.dropped] {
-        return *dropped ? SpritePixels{} : RasteriseForTexture(*info, scale, maxSide);
+      [info, scale, maxSide, dropped = e.dropped, cache = cache_.get()] {
+        return *dropped ? SpritePixels{} : RasteriseForTexture(*info, scale, maxSide, cache);
       },
       urgent);
   return &e;
@@ -141,9 +146,14 @@ void SpriteLibrary::Collect() {
     if (e.pending.valid() && Ready(e.pending)) Upload(key, e, e.pending.get());
 }
 
+void SpriteLibrary::Settle() {
+  for (auto& [key, e] : entries_)
+    if (e.pending.valid()) Upload(key, e, e.pending.get());
+}
+
 void SpriteLibrary::Preload(const World& world) {
   std::set<std::string> collections;
-  std::vector<Key> shown;  // by the active objects: needed for the first frame
+  std::vector<Key> shown;  // by the active objects: first in the queue
   auto note = [&](const GameObject& o, const std::string& collection, const std::string& sprite) {
     if (collection.empty()) return;
     collections.insert(collection);
@@ -172,8 +182,6 @@ void SpriteLibrary::Preload(const World& world) {
       WarnOnce(c, e.what());
     }
   }
-  for (const Key& k : shown)
-    if (Entry& e = entries_[k]; e.pending.valid()) Upload(k, e, e.pending.get());
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 // The sprite textures of one renderer, one texture per sprite at the window's pixel density.
 //
-// A new scene keeps only the collections it names. The sprites its active objects show are
-// rasterised before its first frame (on all cores); the rest of those collections follow on
-// worker threads and are uploaded between frames, so that a sprite switched later rarely has to
-// be rasterised on the spot. A new pixel density (a resized window, a move to a HiDPI screen)
-// starts again.
+// A new scene keeps only the collections it names. Their sprites are rasterised on worker
+// threads, those of its active objects first, and uploaded between frames; a frame waits only
+// for the sprites it draws, so that a sprite switched later rarely has to be rasterised on the
+// spot and the first frame of a scene does not wait for what lies under a loading picture. A new
+// pixel density (a resized window, a move to a HiDPI screen) starts again.
 #include <SDL.h>
 
 #include <atomic>
@@ -39,6 +39,8 @@ class SpriteLibrary {
   SpriteLibrary(const SpriteLibrary&) = delete;
   SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
+  // Keeps rasterised sprites in `dir` between runs (see sprite_cache.hpp).
+  void UseCache(const std::filesystem::path& dir);
   // Screen pixels per SVG pixel; textures made at another density are dropped.
   void SetScale(float scale);
   float scale() const { return scale_; }
@@ -50,6 +52,9 @@ class SpriteLibrary {
   void Preload(const World& world);
   // Uploads what the workers have finished; once a frame, before drawing.
   void Collect();
+  // Waits for the workers and uploads everything they were given (a player who has been in the
+  // scene a while; benchmarks).
+  void Settle();
   SpriteCatalog& catalog() { return catalog_; }
   // Bytes of pixels held in textures.
   size_t textureBytes() const { return textureBytes_; }
@@ -77,7 +82,8 @@ class SpriteLibrary {
   std::map<Key, Entry> entries_;
   size_t textureBytes_ = 0;
   std::set<std::string> warned_;
-  WorkQueue workers_;  // last: its jobs finish before the rest goes
+  std::unique_ptr<SpriteCache> cache_;  // shared with the jobs, which never outlive the workers
+  WorkQueue workers_;                   // last: its jobs finish before the rest goes
 };
 
 }  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Rasterised sprites kept on disk between runs, so that a second start, and a scene visited
+// before, need not rasterise again: decompressing a full-screen picture takes a few
+// milliseconds, rasterising it tens.
+//
+// One file per sprite and pixel size, named by a hash of the sprite file's bytes and the size,
+// so an edited sprite simply gets a new file. A file that is damaged, or not one of ours, is a
+// miss (and is written again). The folder is kept under a size limit, the least recently used
+// files going first. Load and Store may be called from several threads, for different sprites.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class SpriteCache {
+ public:
+  struct Pixels {
+    SDL_Surface* surface = nullptr;  // RGBA32, owned by the caller
+    bool opaque = false;
+  };
+
+  static constexpr std::uintmax_t kDefaultLimit = std::uintmax_t{128} << 20;
+
+  // Trims the folder to the limit; creates it when needed.
+  explicit SpriteCache(std::filesystem::path dir, std::uintmax_t limitBytes = kDefaultLimit);
+
+  // The key of a sprite file's pixels at one size.
+  static std::string KeyOf(const std::filesystem::path& spriteFile, int w, int h);
+
+  std::optional<Pixels> Load(const std::string& key) const;
+  // Failures (a full disk, a read-only folder) only mean the next run rasterises again.
+  void Store(const std::string& key, const Pixels& pixels) const;
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path FileOf(const std::string& key) const;
+  void Trim() const;
+
+  std::filesystem::path dir_;
+  std::uintmax_t limit_;
+};
+
+// Where the game keeps its caches: $XDG_CACHE_HOME/foodtruck, else ~/.cache/foodtruck; nullopt
+// without either.
+std::optional<std::filesystem::path> UserCacheDir();
+
+}  // namespace engine
