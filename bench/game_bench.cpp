@@ -1,8 +1,8 @@
 // The game as a player meets it, each figure beside its reference from the same run:
 //  - the whole game autoplayed headless (a delivery and a drinks order), as a multiple of real
 //    time (counter game_s_per_s), world set-up and scene loads included;
-//  - each scene switch, load to first drawn frame at 1280x720, next to the switch to an empty
-//    scene;
+//  - each scene switch of a game, load to first drawn frame at 1280x720, with and without the
+//    sprite cache, next to the switch to an empty scene;
 //  - one frame of the busiest scene while the built-in player plays it: the simulation, and the
 //    drawing with the software renderer, against the 16.7 ms of a 60 Hz frame.
 // Repeated runs report the median.
@@ -93,45 +93,54 @@ BENCHMARK(BM_AutoplayWholeGame)
     ->ReportAggregatesOnly(true);
 
 // From the scene a player comes from (whose sprites are all in place by then) to the scene, up to
-// its first drawn frame.
+// its first drawn frame. Arg 2: 1 with the sprite cache the window uses, filled by an earlier
+// visit (every start after the first); 0 without (the first start ever).
 void BM_SceneSwitch(benchmark::State& state) {
   const int from = static_cast<int>(state.range(0));
   const int scene = static_cast<int>(state.range(1));
-  const std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / "foodtruck-bench-empty-scene.json";
+  const bool cached = state.range(2) != 0;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+  const std::filesystem::path empty = tmp / "foodtruck-bench-empty-scene.json";
   if (scene == kEmptyScene)
     std::ofstream(empty) << R"({"objects": [{"name": "Main Camera", "camera": {}}]})";
   Game g(empty);
   Offscreen screen;
+  const std::filesystem::path cacheDir = tmp / "foodtruck-bench-sprite-cache";
+  if (cached) screen.frame->sprites().UseCache(cacheDir);
+  auto visit = [&](int index) {
+    g.world.LoadSceneNow(index);
+    g.world.Frame();
+    screen.Draw(g.world);
+  };
+  if (cached) {
+    visit(scene);
+    screen.frame->sprites().Settle();
+  }
   for (auto _ : state) {
     state.PauseTiming();
-    g.world.LoadSceneNow(from);
-    g.world.Frame();
-    screen.Draw(g.world);
+    visit(from);
     screen.frame->sprites().Settle();
     state.ResumeTiming();
-    g.world.LoadSceneNow(scene);
-    g.world.Frame();
-    screen.Draw(g.world);
+    visit(scene);
   }
-  state.SetLabel(scene == kEmptyScene ? "empty scene (reference)"
-                                      : "scene " + std::to_string(from) + " to " +
-                                            std::to_string(scene));
+  state.SetLabel(scene == kEmptyScene
+                     ? "empty scene (reference)"
+                     : "scene " + std::to_string(from) + " to " + std::to_string(scene) +
+                           (cached ? ", sprite cache filled" : ", no sprite cache"));
 }
 // The switches of a game: menu and level selection both ways, the delivery, the kitchen, the
 // pizza, back to the delivery, the drinks.
+void SwitchesOfAGame(benchmark::internal::Benchmark* b) {
+  b->Args({0, kEmptyScene, 0});
+  for (int cached : {1, 0})
+    for (auto [from, to] : {std::pair{1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 2}, {2, 5}})
+      b->Args({from, to, cached});
+}
 BENCHMARK(BM_SceneSwitch)
-    ->Args({0, kEmptyScene})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 2})
-    ->Args({2, 3})
-    ->Args({3, 4})
-    ->Args({4, 2})
-    ->Args({2, 5})
+    ->Apply(SwitchesOfAGame)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // The scene with the most objects, played by the built-in player from its start; a scene that

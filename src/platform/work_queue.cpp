@@ -18,7 +18,7 @@ WorkQueue::~WorkQueue() {
   for (std::thread& t : threads_) t.join();
 }
 
-void WorkQueue::Push(std::function<void()> job, bool urgent) {
+void WorkQueue::Post(std::function<void()> job, bool urgent) {
   {
     std::lock_guard lock(mutex_);
     if (urgent)

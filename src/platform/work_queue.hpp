@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,17 +18,9 @@ class WorkQueue {
   WorkQueue(const WorkQueue&) = delete;
   WorkQueue& operator=(const WorkQueue&) = delete;
 
-  // The future of a job dropped by the destructor reports a broken promise.
-  template <class R>
-  std::shared_future<R> Submit(std::function<R()> job, bool urgent) {
-    auto task = std::make_shared<std::packaged_task<R()>>(std::move(job));
-    std::shared_future<R> result = task->get_future().share();
-    Push([task] { (*task)(); }, urgent);
-    return result;
-  }
+  void Post(std::function<void()> job, bool urgent);
 
  private:
-  void Push(std::function<void()> job, bool urgent);
   void Work();
 
   std::mutex mutex_;

@@ -78,6 +78,7 @@ void FrameRenderer::Draw(const World& world) {
   std::vector<DrawItem> items = BuildDrawList(world, layers);
   for (size_t i = FirstSeen(items, vp); i < items.size(); ++i) {
     const DrawItem& item = items[i];
+    if (!OnScreen(item, vp)) continue;
     if (!clip || *clip != item.place.clip) {
       painter_.Clip(item.place.clip);
       clip = &item.place.clip;
@@ -102,6 +103,36 @@ void FrameRenderer::Draw(const World& world) {
   text_.EndFrame();
 }
 
+bool FrameRenderer::SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]) {
+  auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  const SpriteInfo* info = sprites_.Info(s.collection, s.sprite);
+  if (!info) return false;
+  Vec2 min, max;
+  SpriteBounds(s.drawMode, info->SizeUnits(), info->pivot, s.size, min, max);
+  if (insetTexels > 0) {
+    float perTexel = insetTexels / std::max(sprites_.scale(), 1e-6f);
+    Vec2 texel{perTexel * (max.x - min.x) / info->sizePx.x,
+               perTexel * (max.y - min.y) / info->sizePx.y};
+    min = min + texel;
+    max = max - texel;
+  }
+  const Affine& m = item.place.toScreen;
+  quad[0] = m.Apply(min);
+  quad[1] = m.Apply({max.x, min.y});
+  quad[2] = m.Apply(max);
+  quad[3] = m.Apply({min.x, max.y});
+  return true;
+}
+
+bool FrameRenderer::OnScreen(const DrawItem& item, Viewport vp) {
+  if (item.kind != DrawItem::Kind::Sprite) return true;
+  Vec2 q[4];
+  if (!SpriteQuad(item, 0, q)) return true;  // drawn, so that a missing sprite is reported
+  auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
+  auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
+  return x1 >= 0 && y1 >= 0 && x0 <= vp.width && y0 <= vp.height;
+}
+
 size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, Viewport vp) {
   const Vec2 corners[4] = {{0, 0},
                            {static_cast<float>(vp.width), 0},
@@ -112,17 +143,9 @@ size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, Viewport vp)
     if (item.kind != DrawItem::Kind::Sprite || item.place.clip) continue;
     auto& s = static_cast<const SpriteRenderer&>(*item.component);
     if (s.DrawnColor().a < 1) continue;
-    auto image = sprites_.Find(s.collection, s.sprite);
-    if (!image || !image->opaque) continue;
-    Vec2 min, max;
-    SpriteBounds(s.drawMode, image->info->SizeUnits(), image->info->pivot, s.size, min, max);
     // Less the outermost ring of texels, which need not be opaque.
-    Vec2 texel{(max.x - min.x) / image->src.w, (max.y - min.y) / image->src.h};
-    min = min + texel;
-    max = max - texel;
-    const Affine& m = item.place.toScreen;
-    const Vec2 quad[4] = {m.Apply(min), m.Apply({max.x, min.y}), m.Apply(max),
-                          m.Apply({min.x, max.y})};
+    Vec2 quad[4];
+    if (!SpriteQuad(item, 1, quad)) continue;
     // Inside a convex quad: on the same side of all four edges.
     auto covers = [&](Vec2 p) {
       int sign = 0;
@@ -135,7 +158,9 @@ size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, Viewport vp)
       }
       return true;
     };
-    if (std::all_of(std::begin(corners), std::end(corners), covers)) return i;
+    if (!std::all_of(std::begin(corners), std::end(corners), covers)) continue;
+    // Only now its pixels: whether it lets anything through.
+    if (auto image = sprites_.Find(s.collection, s.sprite); image && image->opaque) return i;
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 // Draws a world's current frame on an SDL renderer (a window's or a software surface's): the
 // camera's background, then the draw list (render/draw_list.hpp) with sprites from the sprite
 // library, panels, text and particles, each inside its clip rectangle. What lies wholly under
-// an opaque sprite that covers the screen (a loading picture) is not drawn.
+// an opaque sprite that covers the screen (a loading picture), and sprites wholly off screen,
+// are not drawn, and their pixels are not waited for.
 #include <SDL.h>
 
 #include <filesystem>
@@ -35,6 +36,11 @@ class FrameRenderer {
   Painter& painter() { return painter_; }
 
  private:
+  // A sprite's rectangle on screen, less `insetTexels` at its edges, from its file's size: no
+  // pixels needed. False for a sprite that does not exist.
+  bool SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]);
+  // False for a sprite wholly outside the viewport, whose pixels are then not even needed.
+  bool OnScreen(const DrawItem& item, Viewport viewport);
   // The index of the last item that hides the whole viewport, or 0.
   size_t FirstSeen(const std::vector<DrawItem>& items, Viewport viewport);
   void DrawSprite(const DrawItem& item, Color tint);

@@ -35,12 +35,16 @@ std::uint64_t Fnv1a(const std::string& bytes, std::uint64_t h = 0xcbf29ce4842223
 }
 
 std::optional<std::string> ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return std::move(buf).str();
+  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  return bytes;
 }
+
+// The surface's rows, without the padding a pitch may add.
+bool Packed(const SDL_Surface& s) { return s.pitch == s.w * 4; }
 
 }  // namespace
 
@@ -79,16 +83,19 @@ std::optional<SpriteCache::Pixels> SpriteCache::Load(const std::string& key) con
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.w), static_cast<int>(h.h),
                                                   32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return std::nullopt;
-  std::vector<char> raw(h.rawBytes);
-  int got = LZ4_decompress_safe(data->data() + sizeof h, raw.data(),
-                                static_cast<int>(h.packedBytes), static_cast<int>(h.rawBytes));
+  // Straight into the surface when its rows lie end to end, as they do for RGBA32.
+  std::vector<char> raw(Packed(*s) ? 0 : h.rawBytes);
+  char* into = Packed(*s) ? static_cast<char*>(s->pixels) : raw.data();
+  int got = LZ4_decompress_safe(data->data() + sizeof h, into, static_cast<int>(h.packedBytes),
+                                static_cast<int>(h.rawBytes));
   if (got != static_cast<int>(h.rawBytes)) {
     SDL_FreeSurface(s);
     return std::nullopt;
   }
-  for (std::uint32_t y = 0; y < h.h; ++y)
-    std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                raw.data() + static_cast<size_t>(y) * h.w * 4, h.w * 4);
+  if (!Packed(*s))
+    for (std::uint32_t y = 0; y < h.h; ++y)
+      std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                  raw.data() + static_cast<size_t>(y) * h.w * 4, h.w * 4);
   std::error_code ec;
   fs::last_write_time(FileOf(key), fs::file_time_type::clock::now(), ec);  // recently used
   return Pixels{s, h.opaque != 0};
@@ -104,12 +111,15 @@ void SpriteCache::Store(const std::string& key, const Pixels& pixels) const {
   h.h = static_cast<std::uint32_t>(s->h);
   h.opaque = pixels.opaque ? 1 : 0;
   h.rawBytes = h.w * h.h * 4;
-  std::vector<char> raw(h.rawBytes);
-  for (std::uint32_t y = 0; y < h.h; ++y)
-    std::memcpy(raw.data() + static_cast<size_t>(y) * h.w * 4,
-                static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, h.w * 4);
+  std::vector<char> raw(Packed(*s) ? 0 : h.rawBytes);
+  if (!Packed(*s))
+    for (std::uint32_t y = 0; y < h.h; ++y)
+      std::memcpy(raw.data() + static_cast<size_t>(y) * h.w * 4,
+                  static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                  h.w * 4);
+  const char* from = Packed(*s) ? static_cast<const char*>(s->pixels) : raw.data();
   std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(h.rawBytes))));
-  int n = LZ4_compress_default(raw.data(), packed.data(), static_cast<int>(h.rawBytes),
+  int n = LZ4_compress_default(from, packed.data(), static_cast<int>(h.rawBytes),
                                static_cast<int>(packed.size()));
   if (n <= 0) return;
   h.packedBytes = static_cast<std::uint32_t>(n);

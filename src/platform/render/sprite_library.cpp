@@ -42,9 +42,6 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
       workers_(WorkerCount()) {}
 
 SpriteLibrary::~SpriteLibrary() {
-  // Jobs not started give up at once; the running ones are waited for.
-  for (auto& [key, e] : entries_)
-    if (e.pending.valid()) e.dropped->store(true);
   for (auto& [key, e] : entries_) Release(e);
 }
 
@@ -62,11 +59,10 @@ void SpriteLibrary::SetScale(float scale) {
 }
 
 void SpriteLibrary::Release(Entry& e) {
-  if (e.pending.valid()) {
-    e.dropped->store(true);
-    SDL_FreeSurface(e.pending.get().surface);
-    e.pending = {};
-  }
+  // A job nobody has started is dropped; one running is waited for.
+  if (e.job && e.job->taken.exchange(true)) SDL_FreeSurface(e.pending.get().surface);
+  e.job.reset();
+  e.pending = {};
   if (e.texture) {
     SDL_DestroyTexture(e.texture);
     textureBytes_ -= static_cast<size_t>(e.src.w) * e.src.h * 4;
@@ -94,16 +90,17 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
   }
   const float scale = scale_;
   const int maxSide = maxSide_;
-  e.dropped = std::make_shared<std::atomic<bool>>(false);
-  e.pending = workers_.Submit<SpritePixels>(
-      [info, scale, maxSide, dropped = e.dropped, cache = cache_.get()] {
-        return *dropped ? SpritePixels{} : RasteriseForTexture(*info, scale, maxSide, cache);
-      },
-      urgent);
+  e.job = std::make_shared<Job>();
+  e.job->make = [info, scale, maxSide, cache = cache_.get()] {
+    return RasteriseForTexture(*info, scale, maxSide, cache);
+  };
+  e.pending = e.job->done.get_future().share();
+  workers_.Post([job = e.job] { job->Run(); }, urgent);
   return &e;
 }
 
 void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
+  e.job.reset();
   e.pending = {};
   SDL_Texture* t =
       pixels.surface ? SDL_CreateTextureFromSurface(renderer_, pixels.surface) : nullptr;
@@ -131,7 +128,10 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
   if (collection.empty() || sprite.empty()) return std::nullopt;
   Key key{collection, sprite};
   Entry* e = Request(key, true);
-  if (e->pending.valid()) Upload(key, *e, e->pending.get());
+  if (e->job) {
+    e->job->Run();  // here and now, unless a worker has it already
+    Upload(key, *e, e->pending.get());
+  }
   if (!e->texture) {
     if (!warned_.contains(collection))
       WarnOnce(collection + "/" + sprite,
@@ -148,7 +148,15 @@ void SpriteLibrary::Collect() {
 
 void SpriteLibrary::Settle() {
   for (auto& [key, e] : entries_)
-    if (e.pending.valid()) Upload(key, e, e.pending.get());
+    if (e.job) Upload(key, e, e.pending.get());
+}
+
+const SpriteInfo* SpriteLibrary::Info(const std::string& collection, const std::string& sprite) {
+  try {
+    return catalog_.Find(collection, sprite);
+  } catch (const LoadError&) {
+    return nullptr;  // reported when its pixels are asked for
+  }
 }
 
 void SpriteLibrary::Preload(const World& world) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -56,17 +57,29 @@ class SpriteLibrary {
   // scene a while; benchmarks).
   void Settle();
   SpriteCatalog& catalog() { return catalog_; }
+  // The sprite's file and size, without its pixels; nullptr for a sprite that does not exist.
+  const SpriteInfo* Info(const std::string& collection, const std::string& sprite);
   // Bytes of pixels held in textures.
   size_t textureBytes() const { return textureBytes_; }
 
  private:
+  // One sprite's rasterising: done by a worker, or by the frame that needs it before a worker
+  // has got to it.
+  struct Job {
+    std::atomic<bool> taken{false};
+    std::promise<SpritePixels> done;
+    std::function<SpritePixels()> make;
+    void Run() {
+      if (!taken.exchange(true)) done.set_value(make());
+    }
+  };
   struct Entry {
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     bool opaque = false;
     bool failed = false;
-    std::shared_future<SpritePixels> pending;    // valid while a worker has it
-    std::shared_ptr<std::atomic<bool>> dropped;  // a job not yet started then does nothing
+    std::shared_ptr<Job> job;                  // while the pixels are being made
+    std::shared_future<SpritePixels> pending;  // valid with `job`
   };
   using Key = std::pair<std::string, std::string>;  // collection, sprite
 
