@@ -1,11 +1,16 @@
 #include "platform/work_queue.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace engine {
 
-WorkQueue::WorkQueue(unsigned threads) {
-  for (unsigned i = 0; i < std::max(threads, 1u); ++i) threads_.emplace_back([this] { Work(); });
+WorkQueue::WorkQueue(unsigned threads, const char* name) {
+  for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
+    threads_.emplace_back([this] { Work(); });
+    pthread_setname_np(threads_.back().native_handle(), name);
+  }
 }
 
 WorkQueue::~WorkQueue() {

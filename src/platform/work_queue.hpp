@@ -13,7 +13,8 @@ namespace engine {
 
 class WorkQueue {
  public:
-  explicit WorkQueue(unsigned threads);
+  // `name` names the threads (for debuggers and profilers; at most 15 characters).
+  WorkQueue(unsigned threads, const char* name);
   ~WorkQueue();
   WorkQueue(const WorkQueue&) = delete;
   WorkQueue& operator=(const WorkQueue&) = delete;

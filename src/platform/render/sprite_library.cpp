@@ -17,6 +17,8 @@ namespace engine {
 
 namespace {
 
+constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // two full-screen pictures at 1080p
+
 unsigned WorkerCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
@@ -39,7 +41,7 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
     : renderer_(renderer),
       catalog_(SpriteCatalog::For(assets)),
       maxSide_(MaxTextureSide(renderer)),
-      workers_(WorkerCount()) {}
+      workers_(WorkerCount(), "sprites") {}
 
 SpriteLibrary::~SpriteLibrary() {
   for (auto& [key, e] : entries_) Release(e);
@@ -142,8 +144,16 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
 }
 
 void SpriteLibrary::Collect() {
-  for (auto& [key, e] : entries_)
-    if (e.pending.valid() && Ready(e.pending)) Upload(key, e, e.pending.get());
+  // A few at a time: uploading a whole collection in one frame would make that frame late.
+  size_t budget = kUploadBytesPerFrame;
+  for (auto& [key, e] : entries_) {
+    if (!e.pending.valid() || !Ready(e.pending)) continue;
+    size_t before = textureBytes_;
+    Upload(key, e, e.pending.get());
+    size_t spent = std::max<size_t>(textureBytes_ - before, 1);
+    if (spent >= budget) break;
+    budget -= spent;
+  }
 }
 
 void SpriteLibrary::Settle() {

@@ -1,5 +1,7 @@
 #include "platform/sound/clip_library.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "platform/errors.hpp"
@@ -43,7 +45,10 @@ const audio::Clip& ClipLibrary::Get(const std::string& name) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({&entry, std::move(recipe), source});
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    if (!worker_.joinable()) {
+      worker_ = std::thread([this] { Work(); });
+      pthread_setname_np(worker_.native_handle(), "sounds");
+    }
   }
   wake_.notify_one();
   return entry.clip;
