@@ -4,6 +4,11 @@
 
 namespace engine {
 
+std::uint64_t AudioSource::NextKey() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 void AudioSource::Play() {
   playing_ = true;
   position_ = 0;

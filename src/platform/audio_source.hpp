@@ -1,6 +1,7 @@
 #pragma once
 // An audio source on a scene object. Its state is kept in simulated time, so whether it is
 // playing is the same headless and in a window; the audio output only makes it audible.
+#include <cstdint>
 #include <string>
 
 #include "platform/component.hpp"
@@ -27,6 +28,8 @@ class AudioSource : public Component {
   // Changes every time Play restarts the clip, so the output can tell a restart from a
   // continuation.
   unsigned playSerial() const { return playSerial_; }
+  // Unique for the run: what the output knows the source by, through scene loads too.
+  std::uint64_t key() const { return key_; }
   // One-shots requested since the last call.
   int TakeOneShots() {
     int n = oneShots_;
@@ -35,6 +38,8 @@ class AudioSource : public Component {
   }
 
  private:
+  static std::uint64_t NextKey();
+  const std::uint64_t key_ = NextKey();
   bool playing_ = false;
   double position_ = 0;
   unsigned playSerial_ = 0;

@@ -45,12 +45,16 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceN
   }
 }
 
-nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+std::string ReadTextFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(file.string() + ": cannot be read");
   std::stringstream buf;
   buf << in.rdbuf();
-  return ParseJsonText(buf.str(), file.string());
+  return std::move(buf).str();
+}
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+  return ParseJsonText(ReadTextFile(file), file.string());
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 
 // Throws LoadError "FILE:LINE:COL: message" on a syntax error, "FILE: cannot be read" when absent.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+// The file's bytes; throws LoadError "FILE: cannot be read".
+std::string ReadTextFile(const std::filesystem::path& file);
 nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceName);
 
 }  // namespace engine

@@ -129,7 +129,15 @@ void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
 void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
   FileContext ctx{file.string(), {}};
   if (depth > 8) ctx.Fail("include", "includes nest too deeply");
-  json root = ReadJsonFile(file);
+  // Scenes are loaded again and again; a file read as before is not parsed again.
+  std::string text = ReadTextFile(file);
+  Parsed& parsed = parsed_[file.string()];
+  if (!parsed.root || parsed.text != text) {
+    parsed.root = std::make_shared<const json>(ParseJsonText(text, file.string()));
+    parsed.text = std::move(text);
+  }
+  std::shared_ptr<const json> keep = parsed.root;  // an include may replace the entry
+  const json& root = *keep;
   CheckKeys(root, {"include", "materials", "objects"}, ctx, "");
   if (root.contains("materials")) {
     if (!root["materials"].is_object()) ctx.Fail("materials", "expected an object");

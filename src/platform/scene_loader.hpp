@@ -57,6 +57,11 @@ class SceneLoader {
     std::vector<std::string_view> names;
   };
   std::vector<Needs> needs_;
+  struct Parsed {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> root;
+  };
+  std::map<std::string, Parsed> parsed_;  // by file
 };
 
 // The components every scene may use: "sprite", "collider", "camera".

@@ -92,18 +92,12 @@ class World {
   // The list stays valid until then.
   template <class T>
   const std::vector<T*>& Each() const {
-    std::size_t slot = EachSlot<T>();
-    if (each_.size() <= slot) each_.resize(slot + 1);
-    auto& found = each_[slot];
-    if (!found || found->generation != componentGeneration_) {
-      auto fresh = std::make_unique<Found<T>>();
-      fresh->generation = componentGeneration_;
-      for (auto& o : objects_)
-        if (!o->destroyPending_)
-          if (T* t = o->Get<T>()) fresh->items.push_back(t);
-      found = std::move(fresh);
-    }
-    return static_cast<const Found<T>&>(*found).items;
+    return Listed<T, false>();
+  }
+  // Every live component of type T of the live objects, in scene order; kept as Each is.
+  template <class T>
+  const std::vector<T*>& All() const {
+    return Listed<T, true>();
   }
 
   void AddSystem(FrameSystem::Phase phase, std::unique_ptr<FrameSystem> system);
@@ -175,10 +169,31 @@ class World {
     static std::size_t next = 0;
     return next++;
   }
-  template <class T>
+  template <class T, bool kEvery>
   static std::size_t EachSlot() {
     static const std::size_t slot = NextEachSlot();
     return slot;
+  }
+  template <class T, bool kEvery>
+  const std::vector<T*>& Listed() const {
+    std::size_t slot = EachSlot<T, kEvery>();
+    if (each_.size() <= slot) each_.resize(slot + 1);
+    auto& found = each_[slot];
+    if (!found || found->generation != componentGeneration_) {
+      auto fresh = std::make_unique<Found<T>>();
+      fresh->generation = componentGeneration_;
+      for (auto& o : objects_) {
+        if (o->destroyPending_) continue;
+        if constexpr (kEvery) {
+          for (auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed()) fresh->items.push_back(t);
+        } else if (T* t = o->Get<T>()) {
+          fresh->items.push_back(t);
+        }
+      }
+      found = std::move(fresh);
+    }
+    return static_cast<const Found<T>&>(*found).items;
   }
   void ComponentsChanged() { ++componentGeneration_; }
 
@@ -212,7 +227,7 @@ class World {
   FrameSystem* pressedLayer_ = nullptr;
   std::vector<std::pair<ObjectId, ObjectId>> touching_;  // trigger pairs overlapping last frame
   std::uint64_t componentGeneration_ = 1;  // counts the changes that Each<T> lists follow
-  mutable std::vector<std::unique_ptr<FoundBase>> each_;  // by EachSlot<T>
+  mutable std::vector<std::unique_ptr<FoundBase>> each_;  // by EachSlot
 };
 
 }  // namespace engine

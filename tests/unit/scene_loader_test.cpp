@@ -162,3 +162,20 @@ TEST_F(SceneLoaderTest, AFailedLoadLeavesNoHalfBuiltInitPending) {
   world.Create("Later")->Add<Recorder>();
   EXPECT_EQ(Recorder::Journal().back(), "Later.Init");
 }
+
+TEST_F(SceneLoaderTest, AFileChangedSinceTheLastLoadIsReadAfresh) {
+  // The same length both times, written at once: only the content tells them apart.
+  fs::path file = Scratch(R"({"objects": [{"name": "Alpha"}]})");
+  loader.BuildFile(world, file);
+  EXPECT_NE(world.FindAny("Alpha"), nullptr);
+  std::ofstream(file) << R"({"objects": [{"name": "Omega"}]})";
+  engine::World next;
+  loader.BuildFile(next, file);
+  EXPECT_NE(next.FindAny("Omega"), nullptr);
+  EXPECT_EQ(next.FindAny("Alpha"), nullptr);
+  // A file broken since is reported, not built from what it was.
+  std::ofstream(file) << R"({"objects": [{"name": "Omega"}})";
+  engine::World broken;
+  EXPECT_THROW(loader.BuildFile(broken, file), engine::LoadError);
+  EXPECT_EQ(broken.FindAny("Omega"), nullptr);
+}

@@ -2,6 +2,7 @@
 // Where the audio sources' logical state becomes sound. The audio system hands the output every
 // source once a frame; the output follows that state by comparing it with what it saw last.
 #include <compare>
+#include <cstdint>
 #include <span>
 
 #include "platform/audio/synth.hpp"
@@ -12,7 +13,7 @@ namespace engine {
 // A source's identity for its whole life, across scene loads for persistent objects.
 struct SourceKey {
   ObjectId object = 0;
-  int index = 0;  // among the object's audio sources
+  std::uint64_t source = 0;  // AudioSource::key()
   auto operator<=>(const SourceKey&) const = default;
 };
 

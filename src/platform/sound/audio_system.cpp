@@ -1,5 +1,7 @@
 #include "platform/sound/audio_system.hpp"
 
+#include <unordered_set>
+
 namespace engine {
 
 AudioSystem::AudioSystem(std::filesystem::path soundsDir, std::unique_ptr<AudioOutput> output)
@@ -10,49 +12,60 @@ AudioSystem::AudioSystem(std::filesystem::path soundsDir, std::unique_ptr<AudioO
 void AudioSystem::Refresh(World& world) {
   live_.clear();
   frames_.clear();
-  std::set<SourceKey> awake, present;
-  for (AudioSource* first : world.Each<AudioSource>()) {
-    GameObject* o = &first->gameObject();
-    int index = 0;
-    for (auto& c : o->components()) {
-      auto* s = dynamic_cast<AudioSource*>(c.get());
-      if (!s) continue;
-      SourceKey key{o->id(), index++};  // counts removed ones too, so the others keep their keys
-      if (s->removed()) continue;
-      present.insert(key);
-      bool active = o->ActiveInHierarchy();
-      bool woke = awake_.contains(key);
-      if (active && s->playOnAwake && !woke) {
-        s->Play();
-        woke = true;
-      }
-      if (woke) awake.insert(key);
-      int oneShots = s->TakeOneShots();
-      // A source on an inactive object is silent, as the object's sprite is unseen.
-      if (!active) {
-        if (s->isPlaying()) s->Stop();
-        oneShots = 0;
-      }
-      const audio::Clip* clip = s->clip.empty() ? nullptr : &clips_.Get(s->clip);
-      live_.push_back({s, clip, key});
-      // Until its samples are ready the output hears nothing of the clip; its one-shots wait.
-      const audio::Clip* heard = clip;
-      if (clip && output_->audible() && !clips_.Rendered(s->clip)) {
-        heard = nullptr;
-        if (oneShots > 0) heldShots_[key] += oneShots;
-        oneShots = 0;
-      } else if (auto held = heldShots_.find(key); held != heldShots_.end()) {
+  const std::vector<AudioSource*>& sources = world.All<AudioSource>();
+  if (sources != lastSources_) Forget(sources);
+  for (AudioSource* s : sources) {
+    GameObject* o = &s->gameObject();
+    SourceKey key{o->id(), s->key()};
+    bool active = o->ActiveInHierarchy();
+    if (active && s->playOnAwake && awake_.insert(key).second) s->Play();
+    int oneShots = s->TakeOneShots();
+    // A source on an inactive object is silent, as the object's sprite is unseen.
+    if (!active) {
+      if (s->isPlaying()) s->Stop();
+      oneShots = 0;
+    }
+    const Resolved& r = Resolve(*s);
+    live_.push_back({s, r.clip, key});
+    // Until its samples are ready the output hears nothing of the clip; its one-shots wait.
+    const audio::Clip* heard = r.clip;
+    if (r.clip && !r.rendered) {
+      heard = nullptr;
+      if (oneShots > 0) heldShots_[key] += oneShots;
+      oneShots = 0;
+    } else if (!heldShots_.empty()) {
+      if (auto held = heldShots_.find(key); held != heldShots_.end()) {
         if (active && heard) oneShots += held->second;
         heldShots_.erase(held);
       }
-      frames_.push_back({key, heard, s->isPlaying(), !s->isPlaying() && ranOut_.contains(key),
-                         s->playSerial(), s->loop, s->volume, oneShots});
     }
+    frames_.push_back({key, heard, s->isPlaying(), !s->isPlaying() && ranOut_.contains(key),
+                       s->playSerial(), s->loop, s->volume, oneShots});
   }
-  awake_ = std::move(awake);
-  std::erase_if(heldShots_, [&](const auto& held) { return !present.contains(held.first); });
   ranOut_.clear();
   output_->Sync(frames_);
+}
+
+const AudioSystem::Resolved& AudioSystem::Resolve(const AudioSource& s) {
+  Resolved& r = resolved_[&s];
+  if (r.name != s.clip || !r.clip) {
+    r.name = s.clip;
+    r.clip = s.clip.empty() ? nullptr : &clips_.Get(s.clip);
+    r.rendered = false;
+  }
+  // A silent output needs only the length, which every clip has from the start.
+  if (r.clip && !r.rendered) r.rendered = !output_->audible() || clips_.Rendered(s.clip);
+  return r;
+}
+
+void AudioSystem::Forget(const std::vector<AudioSource*>& sources) {
+  lastSources_ = sources;
+  std::set<SourceKey> present;
+  std::unordered_set<const AudioSource*> alive(sources.begin(), sources.end());
+  for (AudioSource* s : sources) present.insert({s->gameObject().id(), s->key()});
+  std::erase_if(awake_, [&](const SourceKey& k) { return !present.contains(k); });
+  std::erase_if(heldShots_, [&](const auto& held) { return !present.contains(held.first); });
+  std::erase_if(resolved_, [&](const auto& r) { return !alive.contains(r.first); });
 }
 
 void AudioSystem::Advance(World& world, float dt) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio_source.hpp"
@@ -52,6 +54,18 @@ class AudioSystem : public FrameSystem {
   ClipLibrary clips_;  // synthesises samples only for an audible output
   std::vector<Live> live_;
   std::vector<SourceFrame> frames_;
+  // A source's clip as last looked up: the name, the clip, and whether its samples are ready.
+  struct Resolved {
+    std::string name;
+    const audio::Clip* clip = nullptr;
+    bool rendered = false;
+  };
+  const Resolved& Resolve(const AudioSource& source);
+  // The sources changed: what was kept about the ones that are gone goes too.
+  void Forget(const std::vector<AudioSource*>& sources);
+
+  std::vector<AudioSource*> lastSources_;
+  std::unordered_map<const AudioSource*, Resolved> resolved_;
   std::set<SourceKey> awake_;           // playOnAwake sources already started
   std::set<SourceKey> ranOut_;          // clips that reached their end in the last Advance
   std::map<SourceKey, int> heldShots_;  // one-shots asked for before their clip was rendered
