@@ -1,6 +1,8 @@
 #include "platform/work_queue.hpp"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -35,6 +37,8 @@ void WorkQueue::Post(std::function<void()> job, bool urgent) {
 }
 
 void WorkQueue::Work() {
+  // Below the frame's own threads (and the display driver's): the jobs are for later frames.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
