@@ -1,8 +1,8 @@
 // The game as a player meets it, each figure beside its reference from the same run:
 //  - the whole game autoplayed headless (a delivery and a drinks order), as a multiple of real
 //    time (counter game_s_per_s), world set-up and scene loads included;
-//  - each scene switch of a game, load to first drawn frame at 1280x720, with and without the
-//    sprite cache, next to the switch to an empty scene;
+//  - each scene switch of a game, load to first drawn frame at 1280x720, with the scene's
+//    sprites in memory, in the disk cache, or nowhere yet, next to the switch to an empty scene;
 //  - one frame of the busiest scene while the built-in player plays it: the simulation, and the
 //    drawing with the software renderer, against the 16.7 ms of a 60 Hz frame.
 // Repeated runs report the median.
@@ -93,48 +93,55 @@ BENCHMARK(BM_AutoplayWholeGame)
     ->ReportAggregatesOnly(true);
 
 // From the scene a player comes from (whose sprites are all in place by then) to the scene, up to
-// its first drawn frame. Arg 2: 1 with the sprite cache the window uses, filled by an earlier
-// visit (every start after the first); 0 without (the first start ever).
+// its first drawn frame. Arg 2, where the scene's sprites come from: 0 nothing (the first visit
+// of a first start), 1 the window's sprite cache on disk (the first visit of a later start),
+// 2 memory (a scene seen before in this run).
+enum SpritesFrom { kNothing, kDiskCache, kMemory };
+
 void BM_SceneSwitch(benchmark::State& state) {
   const int from = static_cast<int>(state.range(0));
   const int scene = static_cast<int>(state.range(1));
-  const bool cached = state.range(2) != 0;
+  const auto source = static_cast<SpritesFrom>(state.range(2));
   const std::filesystem::path tmp = std::filesystem::temp_directory_path();
   const std::filesystem::path empty = tmp / "foodtruck-bench-empty-scene.json";
   if (scene == kEmptyScene)
     std::ofstream(empty) << R"({"objects": [{"name": "Main Camera", "camera": {}}]})";
-  Game g(empty);
-  Offscreen screen;
   const std::filesystem::path cacheDir = tmp / "foodtruck-bench-sprite-cache";
-  if (cached) screen.frame->sprites().UseCache(cacheDir);
+  Game g(empty);
+  std::unique_ptr<Offscreen> screen;
   auto visit = [&](int index) {
     g.world.LoadSceneNow(index);
     g.world.Frame();
-    screen.Draw(g.world);
+    screen->Draw(g.world);
   };
-  if (cached) {
-    visit(scene);
-    screen.frame->sprites().Settle();
-  }
+  auto fresh = [&] {
+    screen = std::make_unique<Offscreen>();
+    if (source == kDiskCache) screen->frame->sprites().UseCache(cacheDir);
+  };
+  fresh();
+  visit(scene);  // fills the disk cache, and memory
+  screen->frame->sprites().Settle();
   for (auto _ : state) {
     state.PauseTiming();
+    if (source != kMemory) fresh();
     visit(from);
-    screen.frame->sprites().Settle();
+    screen->frame->sprites().Settle();
     state.ResumeTiming();
     visit(scene);
   }
-  state.SetLabel(scene == kEmptyScene
-                     ? "empty scene (reference)"
-                     : "scene " + std::to_string(from) + " to " + std::to_string(scene) +
-                           (cached ? ", sprite cache filled" : ", no sprite cache"));
+  static const char* kFrom[] = {"sprites from nothing", "sprites from the disk cache",
+                                "sprites in memory"};
+  state.SetLabel(scene == kEmptyScene ? "empty scene (reference)"
+                                      : "scene " + std::to_string(from) + " to " +
+                                            std::to_string(scene) + ", " + kFrom[source]);
 }
 // The switches of a game: menu and level selection both ways, the delivery, the kitchen, the
 // pizza, back to the delivery, the drinks.
 void SwitchesOfAGame(benchmark::internal::Benchmark* b) {
-  b->Args({0, kEmptyScene, 0});
-  for (int cached : {1, 0})
+  b->Args({0, kEmptyScene, kMemory});
+  for (int source : {kMemory, kDiskCache, kNothing})
     for (auto [from, to] : {std::pair{1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 2}, {2, 5}})
-      b->Args({from, to, cached});
+      b->Args({from, to, source});
 }
 BENCHMARK(BM_SceneSwitch)
     ->Apply(SwitchesOfAGame)

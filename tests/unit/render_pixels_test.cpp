@@ -463,7 +463,7 @@ TEST_F(RenderPixels, WhatShowsPastACoverIsStillDrawn) {
   }
 }
 
-TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndOnlyTheCollectionsOfTheScene) {
+TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierCollectionsWithinItsBudget) {
   Canvas canvas(960, 540, assets);
   engine::SpriteLibrary& sprites = canvas.renderer().sprites();
   struct Case {
@@ -477,12 +477,19 @@ TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndOnlyTheCollectionsOfTheScen
     EXPECT_EQ(image->src.w <= 32, c.small) << image->src.w;
     EXPECT_EQ(image->opaque, c.opaque);
   }
-  // A scene that names the collection keeps it; one that does not lets it go.
+  // A scene that names the collection keeps it; after one that does not, it stays while it fits
+  // in the budget.
   Sprite("Box", "corner", {0, 0});
   sprites.Preload(world);
-  EXPECT_GT(sprites.textureBytes(), 0u);
+  sprites.Settle();
+  const size_t held = sprites.textureBytes();
+  EXPECT_GT(held, 0u);
   world.Destroy(world.FindAny("Box"));
   world.Frame();
+  sprites.SetBudget(held);
+  sprites.Preload(world);
+  EXPECT_EQ(sprites.textureBytes(), held);
+  sprites.SetBudget(held - 1);
   sprites.Preload(world);
   EXPECT_EQ(sprites.textureBytes(), 0u);
   // Still drawable afterwards, rasterised on the spot.

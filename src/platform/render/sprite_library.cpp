@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/camera.hpp"
 #include "platform/errors.hpp"
 #include "platform/log.hpp"
 #include "platform/particles.hpp"
@@ -17,6 +18,9 @@ namespace engine {
 
 namespace {
 
+// How much the collections of earlier scenes may keep, in screens of pixels at the design size:
+// enough that going back to the scene before costs no rasterising.
+constexpr float kBudgetScreens = 24;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // two full-screen pictures at 1080p
 
 unsigned WorkerCount() {
@@ -184,20 +188,47 @@ void SpriteLibrary::Preload(const World& world) {
       for (const SpriteAnimator::Clip& c : a->clips)
         for (const std::string& f : c.frames) note(*o, a->collection, f);
   }
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (collections.contains(it->first.first)) {
-      ++it;
-      continue;
-    }
-    Release(it->second);
-    it = entries_.erase(it);
-  }
+  ++scenes_;
+  for (const std::string& c : collections) lastUsed_[c] = scenes_;
   for (const Key& k : shown) Request(k, true);
   for (const std::string& c : collections) {
     try {
       for (const auto& [name, info] : catalog_.Collection(c).sprites) Request({c, name}, false);
     } catch (const LoadError& e) {
       WarnOnce(c, e.what());
+    }
+  }
+  KeepWithinBudget(collections);
+}
+
+void SpriteLibrary::KeepWithinBudget(const std::set<std::string>& named) {
+  // What each collection holds, or will once its pixels are made.
+  std::map<std::string, size_t> bytes;
+  size_t total = 0;
+  for (const auto& [key, e] : entries_) {
+    size_t b = static_cast<size_t>(e.src.w) * e.src.h * 4;
+    if (e.job)
+      if (const SpriteInfo* info = Info(key.first, key.second))
+        b = static_cast<size_t>(info->sizePx.x * scale_) *
+            static_cast<size_t>(info->sizePx.y * scale_) * 4;
+    bytes[key.first] += b;
+    total += b;
+  }
+  const size_t budget = budgetBytes_
+                            ? budgetBytes_
+                            : static_cast<size_t>(kBudgetScreens * kDesignWidth * 100 *
+                                                  kDesignHeight * 100 * scale_ * scale_ * 4);
+  // The collections of earlier scenes go, least recently used first, until the rest fits.
+  std::vector<std::pair<long long, std::string>> others;
+  for (const auto& [c, b] : bytes)
+    if (!named.contains(c)) others.push_back({lastUsed_[c], c});
+  std::sort(others.begin(), others.end());
+  for (const auto& [used, c] : others) {
+    if (total <= budget) break;
+    total -= bytes[c];
+    for (auto it = entries_.lower_bound({c, ""}); it != entries_.end() && it->first.first == c;) {
+      Release(it->second);
+      it = entries_.erase(it);
     }
   }
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The sprite textures of one renderer, one texture per sprite at the window's pixel density.
 //
-// A new scene keeps only the collections it names. Their sprites are rasterised on worker
-// threads, those of its active objects first, and uploaded between frames; a frame waits only
-// for the sprites it draws, so that a sprite switched later rarely has to be rasterised on the
-// spot and the first frame of a scene does not wait for what lies under a loading picture. A new
-// pixel density (a resized window, a move to a HiDPI screen) starts again.
+// A new scene asks for every sprite of the collections it names; those of earlier scenes stay
+// while they fit in a budget (see SetBudget), so that going back costs nothing. Sprites are
+// rasterised on worker threads, those of its active objects first, and uploaded between frames; a
+// frame waits only for the sprites it draws, so that a sprite switched later rarely has to be
+// rasterised on the spot and the first frame of a scene does not wait for what lies under a loading
+// picture. A new pixel density (a resized window, a move to a HiDPI screen) starts again.
 #include <SDL.h>
 
 #include <atomic>
@@ -59,6 +60,9 @@ class SpriteLibrary {
   SpriteCatalog& catalog() { return catalog_; }
   // The sprite's file and size, without its pixels; nullptr for a sprite that does not exist.
   const SpriteInfo* Info(const std::string& collection, const std::string& sprite);
+  // Bytes of pixels the collections of earlier scenes may keep; 0: 24 screens at the design
+  // size and the current density (about 90 MB at 1280x720).
+  void SetBudget(size_t bytes) { budgetBytes_ = bytes; }
   // Bytes of pixels held in textures.
   size_t textureBytes() const { return textureBytes_; }
 
@@ -87,6 +91,7 @@ class SpriteLibrary {
   void Upload(const Key& key, Entry& e, SpritePixels pixels);
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
+  void KeepWithinBudget(const std::set<std::string>& named);
 
   SDL_Renderer* renderer_;
   SpriteCatalog& catalog_;
@@ -94,6 +99,9 @@ class SpriteLibrary {
   float scale_ = 1;
   std::map<Key, Entry> entries_;
   size_t textureBytes_ = 0;
+  size_t budgetBytes_ = 0;
+  long long scenes_ = 0;                       // scenes preloaded so far
+  std::map<std::string, long long> lastUsed_;  // by collection: the last scene that named it
   std::set<std::string> warned_;
   std::unique_ptr<SpriteCache> cache_;  // shared with the jobs, which never outlive the workers
   WorkQueue workers_;                   // last: its jobs finish before the rest goes
