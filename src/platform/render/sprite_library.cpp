@@ -21,7 +21,7 @@ namespace {
 // How much the collections of earlier scenes may keep, in screens of pixels at the design size:
 // enough that going back to the scene before costs no rasterising.
 constexpr float kBudgetScreens = 24;
-constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // two full-screen pictures at 1080p
+constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
 
 unsigned WorkerCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
