@@ -235,21 +235,21 @@ int RunApp(int argc, char** argv) {
       std::puts(player->done() ? player->Summary().c_str() : player->WhereStuck().c_str());
       exitCode = player->done() ? 0 : 3;
     } else if (script) {
-      engine::ScriptRunner runner(
-          std::move(*script), world,
-          {[](const std::string& f) { return GameManager::Instance().GetField(f); },
-           [&](const std::string& file) { return presenter->Screenshot(world, file); },
-           [&](const std::string& name) -> std::optional<engine::Vec2> {
-             auto* ui = world.System<engine::UiSystem>();
-             return ui ? ui->ButtonCentre(world, name) : std::nullopt;
-           }});
+      engine::ScriptRunner runner(std::move(*script), world,
+                                  {[](const std::string& f) { return GameManager::Instance().GetField(f); },
+                                   [&](const std::string& file) {
+                                     return presenter->Screenshot(world, file);
+                                   },
+                                   [&](const std::string& name) -> std::optional<engine::Vec2> {
+                                     auto* ui = world.System<engine::UiSystem>();
+                                     return ui ? ui->ButtonCentre(world, name) : std::nullopt;
+                                   }});
       while (runner.Step() && !world.quitRequested()) engine::ads::StepMainLoop(world);
       exitCode = runner.exitCode();
       if (exitCode != 0) std::fprintf(stderr, "foodtruck: %s\n", runner.message().c_str());
     } else {
-      long long frames = o.frames
-                             ? *o.frames
-                             : static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
+      long long frames = o.frames ? *o.frames
+                                  : static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
       for (long long i = 0; i < frames && !world.quitRequested(); ++i)
         engine::ads::StepMainLoop(world);
     }

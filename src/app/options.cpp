@@ -62,44 +62,29 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     };
     std::string v;
     auto bad = [&](const std::string& why) { r.error = a + " " + v + ": " + why; };
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--trace")
-      o.trace = true;
-    else if (a == "--autoplay")
-      o.autoplay = true;
-    else if (a == "--print-first-frame")
-      o.printFirstFrame = true;
-    else if (a == "--help" || a == "-h")
-      o.help = true;
-    else if (a == "--version")
-      o.version = true;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--trace") o.trace = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--print-first-frame") o.printFirstFrame = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--input") {
       if (!value(v)) break;
       o.input = v;
     } else if (a == "--seconds") {
       if (!value(v)) break;
       double s;
-      if (!ParseNum(v, s) || !std::isfinite(s) || s < 0) {
-        bad("expected seconds >= 0");
-        break;
-      }
+      if (!ParseNum(v, s) || !std::isfinite(s) || s < 0) { bad("expected seconds >= 0"); break; }
       o.seconds = s;
     } else if (a == "--frames") {
       if (!value(v)) break;
       long long n;
-      if (!ParseNum(v, n) || n < 0) {
-        bad("expected a frame count >= 0");
-        break;
-      }
+      if (!ParseNum(v, n) || n < 0) { bad("expected a frame count >= 0"); break; }
       o.frames = n;
     } else if (a == "--scene") {
       if (!value(v)) break;
       int n;
-      if (!ParseNum(v, n) || n < 0 || n > 5) {
-        bad("expected a scene index 0-5");
-        break;
-      }
+      if (!ParseNum(v, n) || n < 0 || n > 5) { bad("expected a scene index 0-5"); break; }
       o.scene = n;
     } else if (a == "--shots") {
       if (!value(v)) break;
@@ -107,10 +92,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--soak") {
       if (!value(v)) break;
       double s;
-      if (!ParseNum(v, s) || !std::isfinite(s) || s <= 0) {
-        bad("expected seconds > 0");
-        break;
-      }
+      if (!ParseNum(v, s) || !std::isfinite(s) || s <= 0) { bad("expected seconds > 0"); break; }
       o.soak = s;
     } else if (a == "--scene-file") {
       if (!value(v)) break;
@@ -118,10 +100,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!value(v)) break;
       unsigned long long n;
-      if (!ParseNum(v, n)) {
-        bad("expected a whole number");
-        break;
-      }
+      if (!ParseNum(v, n)) { bad("expected a whole number"); break; }
       o.seed = n;
     } else if (a == "--prefs") {
       if (!value(v)) break;
@@ -129,24 +108,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--set") {
       if (!value(v)) break;
       auto eq = v.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        bad("expected FIELD=VALUE");
-        break;
-      }
+      if (eq == std::string::npos || eq == 0) { bad("expected FIELD=VALUE"); break; }
       o.set.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--reachability") {
       if (!value(v)) break;
-      if (v != "none" && v != "carrier" && v != "wifi") {
-        bad("expected none, carrier or wifi");
-        break;
-      }
+      if (v != "none" && v != "carrier" && v != "wifi") { bad("expected none, carrier or wifi"); break; }
       o.reachability = v;
     } else if (a == "--ads") {
       if (!value(v)) break;
-      if (v != "fill" && v != "nofill") {
-        bad("expected fill or nofill");
-        break;
-      }
+      if (v != "fill" && v != "nofill") { bad("expected fill or nofill"); break; }
       o.ads = v;
     } else if (a == "--ads-panel") {
       o.adsPanel = true;

@@ -22,13 +22,9 @@ bool Behaviour::IsActive() const {
          !gameObject().destroyPending();
 }
 
-void Behaviour::StartRoutine(Routine routine) {
-  world().StartRoutine(*this, std::move(routine));
-}
+void Behaviour::StartRoutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
 
-void Behaviour::StopAllRoutines() {
-  world().StopRoutines(*this);
-}
+void Behaviour::StopAllRoutines() { world().StopRoutines(*this); }
 
 void TraceStep(const Behaviour& b, std::string_view name) {
   std::string text(b.TypeName());

@@ -34,8 +34,6 @@ void Input::BeginFrame() {
   }
 }
 
-bool Input::KeyDown(Key k) const {
-  return keys_ & (1u << static_cast<unsigned>(k));
-}
+bool Input::KeyDown(Key k) const { return keys_ & (1u << static_cast<unsigned>(k)); }
 
 }  // namespace engine

@@ -11,8 +11,8 @@ enum class Key { Back, Sound, DebugOverlay, FullScreen };
 
 struct PointerEvent {
   enum Kind { Press, Move, Release, KeyDown } kind;
-  Vec2 screen;     // pixels, origin top left
-  int finger = 0;  // 0 for the mouse; touches carry their own id
+  Vec2 screen;    // pixels, origin top left
+  int finger = 0; // 0 for the mouse; touches carry their own id
   Key key = Key::Back;
 };
 

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-World& Component::world() const {
-  return owner_->world();
-}
+World& Component::world() const { return owner_->world(); }
 
 GameObject::GameObject(World& world, ObjectId id, std::string name)
     : world_(&world), id_(id), name_(std::move(name)) {}

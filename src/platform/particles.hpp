@@ -15,17 +15,17 @@ struct ParticleSettings {
   std::string collection, sprite;  // what each particle shows
   float duration = 1;              // seconds of emission per play
   bool looping = false;
-  int burst = 0;              // particles emitted at once when played
-  float rate = 0;             // particles per second while emitting
-  Vec2 lifetime{0.6f, 1.0f};  // min, max seconds
-  Vec2 speed{1, 2};           // min, max units per second
-  float direction = 90;       // degrees, 0 = right, 90 = up
-  float spread = 360;         // degrees around the direction
-  float gravity = 0;          // units per second squared, downwards
-  Vec2 size{0.2f, 0.2f};      // world units at birth, at death
+  int burst = 0;                   // particles emitted at once when played
+  float rate = 0;                  // particles per second while emitting
+  Vec2 lifetime{0.6f, 1.0f};       // min, max seconds
+  Vec2 speed{1, 2};                // min, max units per second
+  float direction = 90;            // degrees, 0 = right, 90 = up
+  float spread = 360;              // degrees around the direction
+  float gravity = 0;               // units per second squared, downwards
+  Vec2 size{0.2f, 0.2f};           // world units at birth, at death
   Color colorStart{1, 1, 1, 1}, colorEnd{1, 1, 1, 0};
-  float spin = 0;  // degrees per second, random sign
-  Vec2 emitBox;    // particles are born anywhere in this box around the object
+  float spin = 0;                  // degrees per second, random sign
+  Vec2 emitBox;                    // particles are born anywhere in this box around the object
   int sortingOrder = 60;
   int maxParticles = 200;
 };

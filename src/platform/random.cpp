@@ -14,12 +14,8 @@ int Random::Range(int min, int maxExclusive) {
   return min + static_cast<int>(r % span);
 }
 
-float Random::Value() {
-  return static_cast<float>(gen_() >> 40) / static_cast<float>(1 << 24);
-}
+float Random::Value() { return static_cast<float>(gen_() >> 40) / static_cast<float>(1 << 24); }
 
-float Random::Range(float min, float max) {
-  return min + (max - min) * Value();
-}
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
 
 }  // namespace engine

@@ -42,9 +42,10 @@ void CheckKeys(const nlohmann::json& obj, std::initializer_list<std::string_view
 
 // A behaviour field the scene file may set.
 template <class T>
-using FieldPtr = std::variant<int T::*, float T::*, bool T::*, std::string T::*, Vec2 T::*,
-                              Vec3 T::*, ObjectRef T::*, SpriteRef T::*,
-                              std::vector<std::string> T::*, std::vector<ObjectRef> T::*>;
+using FieldPtr =
+    std::variant<int T::*, float T::*, bool T::*, std::string T::*, Vec2 T::*, Vec3 T::*,
+                 ObjectRef T::*,
+                 SpriteRef T::*, std::vector<std::string> T::*, std::vector<ObjectRef> T::*>;
 
 template <class T>
 class FieldList {
@@ -56,8 +57,8 @@ class FieldList {
   }
   // Fields a class takes from a base it shares with others (the loading overlay's, say).
   template <class M, class B>
-  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) FieldList& operator()(std::string name,
-                                                                                   M B::*member) {
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  FieldList& operator()(std::string name, M B::*member) {
     return (*this)(std::move(name), static_cast<M T::*>(member));
   }
   std::vector<std::pair<std::string, FieldPtr<T>>> fields;
@@ -124,18 +125,12 @@ void Registry::AddBehaviour() {
       std::visit(
           [&](auto member) {
             using M = std::remove_reference_t<decltype(t.*member)>;
-            if constexpr (std::is_same_v<M, int>)
-              t.*member = ReadInt(v, ctx, where);
-            else if constexpr (std::is_same_v<M, float>)
-              t.*member = ReadFloat(v, ctx, where);
-            else if constexpr (std::is_same_v<M, bool>)
-              t.*member = ReadBool(v, ctx, where);
-            else if constexpr (std::is_same_v<M, std::string>)
-              t.*member = ReadString(v, ctx, where);
-            else if constexpr (std::is_same_v<M, Vec2>)
-              t.*member = ReadVec2(v, ctx, where);
-            else if constexpr (std::is_same_v<M, Vec3>)
-              t.*member = ReadVec3(v, ctx, where);
+            if constexpr (std::is_same_v<M, int>) t.*member = ReadInt(v, ctx, where);
+            else if constexpr (std::is_same_v<M, float>) t.*member = ReadFloat(v, ctx, where);
+            else if constexpr (std::is_same_v<M, bool>) t.*member = ReadBool(v, ctx, where);
+            else if constexpr (std::is_same_v<M, std::string>) t.*member = ReadString(v, ctx, where);
+            else if constexpr (std::is_same_v<M, Vec2>) t.*member = ReadVec2(v, ctx, where);
+            else if constexpr (std::is_same_v<M, Vec3>) t.*member = ReadVec3(v, ctx, where);
             else if constexpr (std::is_same_v<M, SpriteRef>) {
               std::string s = ReadString(v, ctx, where);
               auto slash = s.find('/');

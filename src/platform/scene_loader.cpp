@@ -63,7 +63,8 @@ Color ReadColor(const json& v, const FileContext& ctx, const std::string& field)
   }
   if (!v.is_array() || v.size() < 3 || v.size() > 4)
     ctx.Fail(field, "expected [r, g, b] or [r, g, b, a] (0..1), found " + v.dump());
-  Color c{ReadFloat(v[0], ctx, field), ReadFloat(v[1], ctx, field), ReadFloat(v[2], ctx, field), 1};
+  Color c{ReadFloat(v[0], ctx, field), ReadFloat(v[1], ctx, field), ReadFloat(v[2], ctx, field),
+          1};
   if (v.size() == 4) c.a = ReadFloat(v[3], ctx, field);
   return c;
 }
@@ -97,9 +98,7 @@ std::filesystem::path SceneLoader::SceneFile(int index) const {
                   std::to_string(index) + " (expected " + prefix + "NAME.json)");
 }
 
-void SceneLoader::Build(World& world, int index) {
-  BuildFile(world, SceneFile(index));
-}
+void SceneLoader::Build(World& world, int index) { BuildFile(world, SceneFile(index)); }
 
 void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
   world_ = &world;
@@ -145,8 +144,7 @@ void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
       CheckKeys(m, {"color", "offset"}, ctx, "materials." + name);
       auto mat = std::make_shared<Material>();
       if (m.contains("color")) mat->color = ReadColor(m["color"], ctx, "materials." + name);
-      if (m.contains("offset"))
-        mat->textureOffset = ReadVec2(m["offset"], ctx, "materials." + name);
+      if (m.contains("offset")) mat->textureOffset = ReadVec2(m["offset"], ctx, "materials." + name);
       materials_[name] = mat;
     }
   }
@@ -177,13 +175,10 @@ void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string
   created_.push_back(obj);
   // Transform and flags first, so that components can read them.
   for (auto& [key, v] : o.items()) {
-    if (key == "pos")
-      obj->localPosition = ReadVec3(v, ctx, key);
+    if (key == "pos") obj->localPosition = ReadVec3(v, ctx, key);
     else if (key == "rot") {
-      if (v.is_number())
-        obj->localEuler = {0, 0, ReadFloat(v, ctx, key)};
-      else
-        obj->localEuler = ReadVec3(v, ctx, key);
+      if (v.is_number()) obj->localEuler = {0, 0, ReadFloat(v, ctx, key)};
+      else obj->localEuler = ReadVec3(v, ctx, key);
     } else if (key == "scale") {
       if (v.is_number()) {
         float s = ReadFloat(v, ctx, key);
@@ -191,8 +186,7 @@ void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string
       } else {
         obj->localScale = ReadVec3(v, ctx, key, 1);
       }
-    } else if (key == "persistent")
-      obj->persistent = ReadBool(v, ctx, key);
+    } else if (key == "persistent") obj->persistent = ReadBool(v, ctx, key);
   }
   for (auto& [key, v] : o.items()) {
     if (key == "name" || key == "pos" || key == "rot" || key == "scale" || key == "persistent" ||
@@ -255,8 +249,8 @@ void LoadSprite(GameObject& obj, const json& v, const FileContext& ctx, SceneLoa
     s->collection = ref.substr(0, slash);
     s->sprite = ref.substr(slash + 1);
     if (!loader.SpriteExists(s->collection, s->sprite))
-      ctx.Fail("sprite.sprite", "no sprite \"" + s->sprite + "\" in collection \"" + s->collection +
-                                    "\" (assets/art/" + s->collection + "/)");
+      ctx.Fail("sprite.sprite", "no sprite \"" + s->sprite + "\" in collection \"" +
+                                    s->collection + "\" (assets/art/" + s->collection + "/)");
   }
   if (v.contains("order")) s->sortingOrder = ReadInt(v["order"], ctx, "sprite.order");
   if (v.contains("color")) s->color = ReadColor(v["color"], ctx, "sprite.color");
@@ -267,14 +261,10 @@ void LoadSprite(GameObject& obj, const json& v, const FileContext& ctx, SceneLoa
   }
   if (v.contains("mode")) {
     std::string m = ReadString(v["mode"], ctx, "sprite.mode");
-    if (m == "simple")
-      s->drawMode = SpriteRenderer::DrawMode::Simple;
-    else if (m == "sized")
-      s->drawMode = SpriteRenderer::DrawMode::Sized;
-    else if (m == "tiled")
-      s->drawMode = SpriteRenderer::DrawMode::Tiled;
-    else
-      ctx.Fail("sprite.mode", "expected simple, sized or tiled, found \"" + m + "\"");
+    if (m == "simple") s->drawMode = SpriteRenderer::DrawMode::Simple;
+    else if (m == "sized") s->drawMode = SpriteRenderer::DrawMode::Sized;
+    else if (m == "tiled") s->drawMode = SpriteRenderer::DrawMode::Tiled;
+    else ctx.Fail("sprite.mode", "expected simple, sized or tiled, found \"" + m + "\"");
   }
   if (v.contains("size")) s->size = ReadVec2(v["size"], ctx, "sprite.size");
 }
@@ -301,8 +291,7 @@ void LoadCamera(GameObject& obj, const json& v, const FileContext& ctx, SceneLoa
   CheckKeys(v, {"zoom", "background"}, ctx, "camera");
   auto* c = obj.Add<Camera>();
   if (v.contains("zoom")) c->zoom = ReadFloat(v["zoom"], ctx, "camera.zoom");
-  if (v.contains("background"))
-    c->background = ReadColor(v["background"], ctx, "camera.background");
+  if (v.contains("background")) c->background = ReadColor(v["background"], ctx, "camera.background");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace engine {
 
 struct Material {
-  Color color;         // fades act on its alpha
-  Vec2 textureOffset;  // scrolling backgrounds (wraps, in texture widths)
+  Color color;        // fades act on its alpha
+  Vec2 textureOffset; // scrolling backgrounds (wraps, in texture widths)
 };
 
 class SpriteRenderer : public Component {

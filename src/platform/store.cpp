@@ -28,9 +28,7 @@ std::string Describe(const nlohmann::json& j) {
 
 }  // namespace
 
-Store::Store(std::filesystem::path file) : file_(std::move(file)) {
-  Load();
-}
+Store::Store(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void Store::Load() {
   std::error_code ec;
@@ -66,7 +64,8 @@ void Store::Load() {
   std::filesystem::rename(file_, aside, ec);
   if (!ec) setAside_ = aside;
   Warn(file_.string() + ": " + problem + "; " +
-       (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
+       (ec ? "could not move it aside (" + ec.message() + ")"
+           : "moved it to " + aside.string()) +
        "; starting with no saved keys");
 }
 

@@ -93,9 +93,7 @@ void World::EndBuild() {
 
 // ---- scenes ----
 
-void World::LoadScene(int index) {
-  pendingScene_ = index;
-}
+void World::LoadScene(int index) { pendingScene_ = index; }
 
 void World::UnloadScene() {
   for (auto& o : objects_) {
@@ -232,8 +230,7 @@ void World::RunTriggers() {
     for (size_t j = i + 1; j < boxes.size(); ++j) {
       const Box &a = boxes[i], &b = boxes[j];
       if (!a.trigger && !b.trigger) continue;
-      if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y)
-        continue;
+      if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y) continue;
       std::pair<ObjectId, ObjectId> key{a.obj->id(), b.obj->id()};
       now.push_back(key);
       if (std::find(touching_.begin(), touching_.end(), key) != touching_.end()) continue;
@@ -339,9 +336,7 @@ Camera* World::MainCamera() const {
   return nullptr;
 }
 
-Vec2 World::PointerWorld() const {
-  return ScreenToWorld(input.pointer());
-}
+Vec2 World::PointerWorld() const { return ScreenToWorld(input.pointer()); }
 
 // Without a camera the design area is centred on the origin.
 Vec2 World::ScreenToWorld(Vec2 s) const {

@@ -75,8 +75,8 @@ class World {
   // Scenes
   using SceneBuilder = std::function<void(World&, int index)>;
   void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
-  void LoadScene(int index);     // takes effect at the end of the frame
-  void LoadSceneNow(int index);  // between frames only (start-up, tests)
+  void LoadScene(int index);       // takes effect at the end of the frame
+  void LoadSceneNow(int index);    // between frames only (start-up, tests)
   int sceneIndex() const { return sceneIndex_; }
   long long sceneFrames() const { return sceneFrames_; }  // frames run since the scene loaded
 

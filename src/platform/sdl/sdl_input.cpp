@@ -10,8 +10,7 @@ void FeedSdlEvent(const SDL_Event& e, Input& input, Viewport vp, Viewport win) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       input.Queue({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
-                   {e.button.x * sx, e.button.y * sy},
-                   0});
+                   {e.button.x * sx, e.button.y * sy}, 0});
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -169,7 +169,6 @@ class MixerOutput : public AudioOutput {
         SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
                            format_, static_cast<Uint8>(channels_), frequency_);
     if (!stream) return nullptr;
-    // In blocks, so that the stream never holds a second copy of a long clip.
     // Room for the converted clip at once: growing it would copy a long clip over and over.
     const size_t frames = clip.samples.size() / static_cast<size_t>(clip.channels);
     const size_t outFrames =
@@ -182,6 +181,7 @@ class MixerOutput : public AudioOutput {
           SDL_AudioStreamGet(stream, c.data.data() + at, static_cast<int>(c.data.size() - at));
       c.data.resize(at + static_cast<size_t>(std::max(got, 0)));
     };
+    // In blocks, so that the stream never holds a second copy of a long clip.
     constexpr size_t kBlock = 16384;
     for (size_t i = 0; i < clip.samples.size(); i += kBlock) {
       size_t n = std::min(kBlock, clip.samples.size() - i);
