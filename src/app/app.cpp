@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "app/autoplay.hpp"
 #include "app/options.hpp"
 #include "app/soak.hpp"
+#include "app/window_loop.hpp"
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
 #include "platform/ads/house_ads.hpp"
@@ -55,42 +55,6 @@ engine::Reachability ParseReachability(const std::string& s) {
   if (s == "none") return engine::Reachability::None;
   if (s == "carrier") return engine::Reachability::Carrier;
   return engine::Reachability::Wifi;
-}
-
-// Runs frames at the fixed step while the display paces presentation.
-// `frameLimit`: --frames or --seconds in a window: stop once that many frames ran and showed.
-void WindowLoop(engine::World& world, engine::Presenter& presenter, Autoplay* player,
-                std::optional<long long> frameLimit, bool printFirstFrame) {
-  const double step = engine::World::kFrameTime;
-  Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
-  double lag = 0;
-  auto* sound = world.System<engine::AudioSystem>();
-  while (!world.quitRequested() && presenter.PumpEvents(world)) {
-    if (sound) sound->SetPaused(world.paused || !presenter.Visible());
-    Uint64 now = SDL_GetPerformanceCounter();
-    double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
-    last = now;
-    if (!presenter.Visible()) {
-      SDL_Delay(50);
-      continue;  // minimised: the simulation waits
-    }
-    lag += std::min(elapsed, 0.25);  // after a stall, slow down instead of spiralling
-    while (lag >= step && !world.quitRequested()) {
-      if (player && !player->done()) player->BeforeFrame();
-      engine::ads::StepMainLoop(world);
-      lag -= step;
-    }
-    presenter.Present(world);
-    if (printFirstFrame) {
-      auto since1970 = std::chrono::system_clock::now().time_since_epoch();
-      std::printf("first frame shown at %lld ns\n",
-                  static_cast<long long>(
-                      std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count()));
-      std::fflush(stdout);
-      printFirstFrame = false;
-    }
-    if (frameLimit && world.frameCount() >= *frameLimit) break;
-  }
 }
 
 // Everything a world needs before its first scene: seed, keys, window size, systems, ads, and
@@ -213,7 +177,8 @@ int RunApp(int argc, char** argv) {
       std::optional<long long> frameLimit = o.frames;
       if (o.seconds)
         frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
-      WindowLoop(world, *presenter, player ? &*player : nullptr, frameLimit, o.printFirstFrame);
+      WindowLoop(world, *presenter, {player ? &*player : nullptr, frameLimit, o.printFirstFrame})
+          .Run();
     } else if (player) {
       // A time limit, so that a player that cannot get on says where it stopped.
       double limit = o.seconds.value_or(1800);

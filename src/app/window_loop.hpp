@@ -1,0 +1,45 @@
+#pragma once
+// The window's frame loop as one step per displayed frame, so that a desktop `while` loop and a
+// browser's animation-frame callback drive it the same way.
+#include <SDL.h>
+
+#include <optional>
+
+namespace engine {
+class AudioSystem;
+class Presenter;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class Autoplay;
+
+class WindowLoop {
+ public:
+  struct Settings {
+    Autoplay* player = nullptr;
+    // --frames or --seconds in a window: stop once that many frames ran and showed.
+    std::optional<long long> frameLimit;
+    bool printFirstFrame = false;  // print the wall-clock time the first frame was shown
+  };
+
+  WindowLoop(engine::World& world, engine::Presenter& presenter, Settings settings);
+
+  // Events, the fixed steps that are due, and one presented frame. False once the loop is over
+  // (the player quit or closed the window, or the frame limit was reached).
+  bool Frame();
+
+  // Runs Frame() until it returns false.
+  void Run();
+
+ private:
+  engine::World& world_;
+  engine::Presenter& presenter_;
+  Settings settings_;
+  engine::AudioSystem* sound_;
+  Uint64 freq_, last_;
+  double lag_ = 0;
+};
+
+}  // namespace game
