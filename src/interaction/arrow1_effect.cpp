@@ -4,11 +4,11 @@
 
 namespace game {
 
+namespace tw = engine::tween;
+
 void Arrow1Effect::Begin() {
-  engine::tween::ScaleTo(
-      gameObject(),
-      engine::tween::Table{
-          {"x", 0.9}, {"loopType", "pingPong"}, {"speed", 0.5}, {"easeType", "linear"}});
+  tw::ScaleTo(gameObject(),
+              {.x = 0.9f, .speed = 0.5f, .ease = tw::Ease::linear, .loop = tw::LoopType::pingPong});
 }
 
 }  // namespace game

@@ -5,12 +5,13 @@
 
 namespace game {
 
+namespace tw = engine::tween;
+
 void ButtonEffect::Begin() {
   gameObject().localEuler.z += 5;
-  engine::tween::RotateTo(
+  tw::RotateTo(
       gameObject(),
-      engine::tween::Table{
-          {"z", -5}, {"loopType", "pingPong"}, {"speed", 45}, {"easeType", "linear"}});
+      {.z = -5.0f, .speed = 45.0f, .ease = tw::Ease::linear, .loop = tw::LoopType::pingPong});
 }
 
 }  // namespace game

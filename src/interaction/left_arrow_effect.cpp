@@ -5,13 +5,16 @@
 
 namespace game {
 
+namespace tw = engine::tween;
+
 void LeftArrowEffect::Begin() {
   engine::Vec3 p = gameObject().Position();
-  engine::tween::MoveTo(gameObject(),
-                        engine::tween::Table{{"position", engine::Vec3{p.x + 0.2f, p.y, 0}},
-                                             {"easeType", "easeOutSine"},
-                                             {"time", 0.5},
-                                             {"loopType", "pingPong"}});
+  tw::MoveTo(gameObject(), {.x = p.x + 0.2f,
+                            .y = p.y,
+                            .z = 0.0f,
+                            .time = 0.5f,
+                            .ease = tw::Ease::easeOutSine,
+                            .loop = tw::LoopType::pingPong});
 }
 
 }  // namespace game

@@ -4,10 +4,12 @@
 
 namespace game {
 
+namespace tw = engine::tween;
+
 void LoopRotate::Begin() {
-  engine::tween::RotateTo(
-      gameObject(), engine::tween::Table{
-                        {"z", -1080}, {"loopType", "loop"}, {"speed", 45}, {"easeType", "linear"}});
+  tw::RotateTo(
+      gameObject(),
+      {.z = -1080.0f, .speed = 45.0f, .ease = tw::Ease::linear, .loop = tw::LoopType::loop});
 }
 
 }  // namespace game

@@ -5,10 +5,11 @@
 
 namespace game {
 
+namespace tw = engine::tween;
+
 void Rotation::Begin() {
   gameObject().localEuler.z += 5;
-  engine::tween::RotateTo(
-      gameObject(), engine::tween::Table{{"z", -15000}, {"speed", 20}, {"easeType", "linear"}});
+  tw::RotateTo(gameObject(), {.z = -15000.0f, .speed = 20.0f, .ease = tw::Ease::linear});
 }
 
 }  // namespace game

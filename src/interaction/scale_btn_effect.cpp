@@ -4,12 +4,14 @@
 
 namespace game {
 
+namespace tw = engine::tween;
+
 void ScaleBtnEffect::Begin() {
-  engine::tween::ScaleTo(gameObject(), engine::tween::Table{{"x", 1.1},
-                                                            {"y", 1.1},
-                                                            {"time", 0.5},
-                                                            {"easetype", "easeOutElastic"},
-                                                            {"loopType", "pingPong"}});
+  tw::ScaleTo(gameObject(), {.x = 1.1f,
+                             .y = 1.1f,
+                             .time = 0.5f,
+                             .ease = tw::Ease::easeOutElastic,
+                             .loop = tw::LoopType::pingPong});
 }
 
 }  // namespace game
