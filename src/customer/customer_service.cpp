@@ -21,6 +21,8 @@ constexpr float kDriveTime = 3;
 // The car's stop at the serving window, and where it leaves to.
 constexpr engine::Vec2 kCarStop{0.9408963f, -0.514661f};
 constexpr float kCarGoneX = -8.1f;
+// The card machine leaves to where it waited, past the right side of the widest window.
+constexpr float kMachineAwayX = 8.5f;
 constexpr float kBagY = -0.4201506f;
 constexpr float kHandedOverScale = 0.21f;
 
@@ -158,7 +160,7 @@ void CustomerService::CardBM() {
 
 void CustomerService::AtmMachinBM() {
   tweens_.Clr("AtmCard", 0);
-  tweens_.Moves("AtmMachine", 6.32f, -0.7926285f, 1, 0.1f, kLinear, "CarBM", target());
+  tweens_.Moves("AtmMachine", kMachineAwayX, -0.7926285f, 1, 0.1f, kLinear, "CarBM", target());
 }
 
 void CustomerService::CarBM() {

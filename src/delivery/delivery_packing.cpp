@@ -23,6 +23,8 @@ constexpr Ease kLinear = Ease::linear;
 constexpr const char* kLooseObjects[] = {"Obj1", "Obj2", "Obj3", "Obj4", "Obj5"};
 // Where a dropped item sinks to, behind the bag's front (in the controller's space).
 constexpr float kInBagX = -0.8224507f, kInBagY = -0.6435376f;
+// Where the emptied plate and pan go back to wait, past the sides of the widest window.
+constexpr float kPlateAwayX = 8.7f, kPanAwayX = -8.0f;
 // BoxClr hides the bag's own child and the seven items packed into it.
 constexpr int kBagContents = 8;
 
@@ -136,7 +138,7 @@ void DeliveryFood::AllObjsBagChild() {
     Reparent(w, "Burger1", *bag);
     Reparent(w, "Burger2", *bag);
   }
-  tweens.Moves("BigPlate", 7.5f, -1.96f, 0.5f, 0, kLinear, "", &gameObject());
+  tweens.Moves("BigPlate", kPlateAwayX, -1.96f, 0.5f, 0, kLinear, "", &gameObject());
   tweens.Moves("Pan", -1.74f, -1.96f, 0.5f, 0, kLinear, "", &gameObject());
   tweens.Moves("Box", 2.609762f, -1.449868f, 0.5f, 0, kLinear, "PizzaD", &gameObject());
 }
@@ -147,7 +149,7 @@ void DeliveryFood::PizzaD() {
 }
 
 void DeliveryFood::PizzasSet() {
-  tweens.Moves("Pan", -7.32f, -1.96f, 0.5f, 0, kLinear, "", &gameObject());
+  tweens.Moves("Pan", kPanAwayX, -1.96f, 0.5f, 0, kLinear, "", &gameObject());
   tweens.ChangeSprite("Pizzas", "pizza-box");
   downArrow(2.068889f, -0.6779166f);
   EnableButton(world(), "Box", true);

@@ -19,6 +19,10 @@ enum class Own { WatchSmiley, StopWatching, MakeDraggable, SwitchSendsOff };
 
 constexpr Ease kLinear = Ease::linear, kElastic = Ease::easeOutElastic;
 
+// Where the open door and the gauge wait: past the side of the widest window, so that neither
+// shows beside the oven on a wide screen.
+constexpr float kDoorOpenX = 6.7f, kBarAwayX = -8.8f;
+
 // The scene's steps in play order, then the bake watch's two bands; a step runs its rows in the
 // order given. Positions and scales are local; a tween's last argument is the step its end calls.
 constexpr steps::Row kRows[] = {
@@ -32,7 +36,7 @@ constexpr steps::Row kRows[] = {
 
     Act("OvenOpen", Do::HideArrow),
     Act("OvenOpen", Do::Disable, "OvenDoor"),
-    Moves("OvenOpen", "OvenDoor", 3.5f, 0.24f, 1, 0, kLinear, "PanD"),
+    Moves("OvenOpen", "OvenDoor", kDoorOpenX, 0.24f, 1, 0, kLinear, "PanD"),
 
     Arrow("PanD", -2.810701f, 0.8556364f),
     Custom("PanD", Own::MakeDraggable, "Pan"),
@@ -59,8 +63,8 @@ constexpr steps::Row kRows[] = {
     Act("OffBtn", Do::Disable, "OnBtn"),
     ChangeSprite("OffBtn", "OnBtn", "off"),
     Act("OffBtn", Do::StopTweens, "Smily"),
-    Moves("OffBtn", "Bar", -7.61f, 1.318515f, 1, 0.5f, kLinear),
-    Moves("OffBtn", "OvenDoor", 3.5f, 0.24f, 1, 0, kLinear, "PanSet"),
+    Moves("OffBtn", "Bar", kBarAwayX, 1.318515f, 1, 0.5f, kLinear),
+    Moves("OffBtn", "OvenDoor", kDoorOpenX, 0.24f, 1, 0, kLinear, "PanSet"),
 
     Scales("PanSet", "Pan", 1, 1, 1, 0, kLinear),
     Moves("PanSet", "Pan", 1.525373f, 0.3883283f, 1, 0, kLinear, "NextBtn"),
@@ -89,7 +93,7 @@ constexpr steps::Row kRows[] = {
     Act("Burn", Do::Disable, "OnBtn"),
     ChangeSprite("Burn", "Pizzas", "Pizza-dark-pan"),
     Act("Burn", Do::StopSound, "OvenSoundLoop"),
-    Moves("Burn", "OvenDoor", 3.5f, 0.24f, 1, 0, kLinear, "PizzaOutM"),
+    Moves("Burn", "OvenDoor", kDoorOpenX, 0.24f, 1, 0, kLinear, "PizzaOutM"),
     Custom("Burn", Own::StopWatching),
 };
 

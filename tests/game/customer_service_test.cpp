@@ -99,7 +99,7 @@ class StandScene : public ::testing::Test {
     bag->Add<engine::BoxCollider>();
     Sprite("Cup", bag, {0, 0});
     Button(Sprite("Door2", nullptr, {2.25f, 0.9266509f}), "DoorOpen");
-    GameObject* machine = Sprite("AtmMachine", nullptr, {6.32f, -0.7926285f});
+    GameObject* machine = Sprite("AtmMachine", nullptr, {8.5f, -0.7926285f});
     Sprite("Text1", machine, {0.03f, 0.64f});
     Button(Sprite("Enter", machine, {0.34f, -1.02f}), "EnterBtn");
     Sprite("List", machine, {0.019f, 0.25f})->Add<engine::BoxCollider>();

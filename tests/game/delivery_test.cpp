@@ -519,7 +519,7 @@ TEST_P(DeliverySecondVisit, TheCustomerDrivesOffAndNextUnlocksTheDrinksBoard) {
   ASSERT_EQ(d.h.Play(ToCheckout() + kBoxAndBagHandedOver + kCardInAndSwiped + kReceiptHandedOver +
                      "drag AtmCard 2 0\nwait-step CarBM 3"),
             "");
-  ExpectAt(d.Local("AtmMachine"), {6.32f, -0.7926285f});
+  ExpectAt(d.Local("AtmMachine"), {8.5f, -0.7926285f});
   for (int n = 1; n <= 6; ++n) {
     std::string i = std::to_string(n);
     EXPECT_EQ(d.Alpha("Order" + i), 0);

@@ -524,7 +524,7 @@ TEST_F(LevelsTest, TheThirdBoardStopsThePulsePlaysItsFilmAndComesBackToTheBoards
   EXPECT_NEAR(Find("PixoCamera")->Position().x, 0, 1e-4);
   for (const char* b : {"Shop1Board", "Shop2Board", "Shop3Board"}) EXPECT_TRUE(Enabled(b)) << b;
   EXPECT_TRUE(Pulsing("Shop2Board"));
-  EXPECT_NEAR(Find("Truck2")->Position().y, 3.83, 1e-3);
+  EXPECT_NEAR(Find("Truck2")->Position().y, 4.6, 1e-3);
 
   // And the film plays again.
   Play("tap Shop3Board\nwait-step SecondLavel 20");

@@ -229,7 +229,7 @@ TEST(KitchenTest, TheOpeningShowsEverythingButReleasesOnlyTheOrdersBottomBuns) {
       EXPECT_EQ(k.Alpha(shown), 1) << shown;
     for (const char* hidden : {"Chip", "KababCook1", "ShashlikCook2", "WingsCook", "MeatCook"})
       EXPECT_EQ(k.Alpha(hidden), 0) << hidden;
-    ExpectAt(k, "NextBtn", {7.0f, 0.504f});
+    ExpectAt(k, "NextBtn", {7.2f, 0.504f});
   }
   // Without an order nothing ever becomes draggable.
   Kitchen k(0);

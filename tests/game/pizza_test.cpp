@@ -37,8 +37,8 @@ const std::string kSwitchOn = "tap OnBtn\nwait-step SmilyM 5\n";
 constexpr Vec3 kPanHome{-2.8f, -0.2655173f, 0};
 constexpr Vec3 kPanOut{1.525373f, 0.3883283f, 0};
 constexpr Vec2 kNextIn{1.359338f, -2.102321f}, kReplayIn{1.178129f, -2.047292f};
-constexpr float kButtonsParkedY = -3.6f;
-constexpr Vec2 kBarIn{-2.62238f, 1.318515f}, kBarOut{-7.61f, 1.318515f};
+constexpr float kButtonsParkedY = -4.5f;
+constexpr Vec2 kBarIn{-2.62238f, 1.318515f}, kBarOut{-8.8f, 1.318515f};
 
 // Scene 4 with a builder that notes every load and builds only the oven scene, so that the
 // endings' loads are seen whatever the other scenes hold.
