@@ -1,0 +1,65 @@
+# Run after the game is linked into PAGE (cmake -P): copies the manifest and ICONS, gives the
+# build an id from the hash of its files, and writes it with the file sizes into index.html
+# (for the loading bar and the versioned addresses) and into sw.js (for the offline cache).
+# Running it again on a stamped page stamps it anew.
+#   cmake -DPAGE=dir -DWEB=web-source-dir "-DICONS=a.png;b.svg" -P web_stamp.cmake
+foreach(var PAGE WEB)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "web_stamp.cmake: -D${var}= is missing")
+  endif()
+endforeach()
+foreach(f index.html index.js index.wasm)
+  if(NOT EXISTS ${PAGE}/${f})
+    message(FATAL_ERROR "web_stamp.cmake: ${PAGE}/${f} is missing: the game's link did not make it")
+  endif()
+endforeach()
+
+file(COPY ${WEB}/manifest.webmanifest DESTINATION ${PAGE})
+file(MAKE_DIRECTORY ${PAGE}/icons)
+set(files index.html manifest.webmanifest)
+foreach(icon ${ICONS})
+  file(COPY ${icon} DESTINATION ${PAGE}/icons)
+  get_filename_component(name ${icon} NAME)
+  list(APPEND files icons/${name})
+endforeach()
+
+# The id covers everything the page loads and the sources of the two stamped files.
+set(hashes "")
+foreach(f ${PAGE}/index.js ${PAGE}/index.wasm ${PAGE}/index.data ${WEB}/shell.html ${WEB}/sw.js
+          ${PAGE}/manifest.webmanifest ${ICONS})
+  if(EXISTS ${f})
+    file(SHA256 ${f} h)
+    string(APPEND hashes "${h}\n")
+  endif()
+endforeach()
+string(SHA256 id "${hashes}")
+string(SUBSTRING ${id} 0 16 id)
+
+set(build "{\"id\": \"${id}\"")
+foreach(kind wasm data)
+  if(EXISTS ${PAGE}/index.${kind})
+    file(SIZE ${PAGE}/index.${kind} size)
+    string(APPEND build ", \"${kind}\": ${size}")
+    list(APPEND files index.${kind}?v=${id})
+  endif()
+endforeach()
+string(APPEND build "}")
+list(APPEND files index.js?v=${id})
+
+file(READ ${PAGE}/index.html html)
+string(REGEX REPLACE "/\\*build\\*/[^\n]*/\\*build\\*/" "/*build*/${build}/*build*/" stamped "${html}")
+string(REGEX REPLACE "src=\"index\\.js(\\?v=[0-9a-f]*)?\"" "src=\"index.js?v=${id}\"" stamped "${stamped}")
+if(stamped STREQUAL html AND NOT html MATCHES "/\\*build\\*/${build}/")
+  message(FATAL_ERROR "web_stamp.cmake: ${PAGE}/index.html has no /*build*/ line: not made from web/shell.html?")
+endif()
+file(WRITE ${PAGE}/index.html "${stamped}")
+
+set(list "")
+foreach(f ${files})
+  string(APPEND list "'${f}', ")
+endforeach()
+file(READ ${WEB}/sw.js sw)
+string(REPLACE "@BUILD_ID@" "${id}" sw "${sw}")
+string(REPLACE "@BUILD_FILES@" "${list}" sw "${sw}")
+file(WRITE ${PAGE}/sw.js "${sw}")
+message(STATUS "web page ${PAGE}: build ${id}")
