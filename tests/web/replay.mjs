@@ -11,7 +11,12 @@ const SWITCHES = new Set(['--trace', '--autoplay', '--ads-panel']);
 
 // An input script: its commands with their lines, and its "# args:" line as a page query.
 export function loadScript(file) {
-  const lines = readFileSync(file, 'utf8').split('\n');
+  return parseScript(file, readFileSync(file, 'utf8'));
+}
+
+// The same from TEXT, named FILE in messages.
+export function parseScript(file, text) {
+  const lines = text.split('\n');
   const query = new URLSearchParams();
   const args = /^# args:(.*)$/.exec(lines[0] || '');
   if (args) {

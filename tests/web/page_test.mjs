@@ -1,0 +1,215 @@
+// The page around the game: what makes it behave like a phone game, its loading screen and
+// its errors, what makes it installable, and the offline cache's hand-over from one build to
+// the next.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { describeConsole, firstFrame, launch, openPage, pageDir, phone, repo, serve } from './harness.mjs';
+
+// A copy of the page that a test may change.
+function copyOfPage() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'foodtruck-page-'));
+  cpSync(pageDir(), dir, { recursive: true });
+  return dir;
+}
+
+// What the build does after linking, run again on DIR: a new build id for changed files.
+function restamp(dir) {
+  const icons = readdirSync(path.join(dir, 'icons')).map((f) => path.join(repo, 'packaging/icons', f));
+  execFileSync('cmake', [`-DPAGE=${dir}`, `-DWEB=${path.join(repo, 'web')}`, `-DICONS=${icons.join(';')}`,
+    '-P', path.join(repo, 'cmake/web_stamp.cmake')], { stdio: 'pipe' });
+}
+
+const buildId = (page) => page.evaluate(() => BUILD.id);
+const offlineCaches = (page) => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('foodtruck-')));
+
+describe('the page', () => {
+  let server, browser;
+  before(async () => {
+    server = await serve(pageDir());
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  test('the server gives each file the type a browser needs', async () => {
+    const types = {
+      'index.html': /^text\/html/, 'index.js': /^text\/javascript/, 'index.wasm': /^application\/wasm$/,
+      'manifest.webmanifest': /^application\/manifest\+json$/, 'sw.js': /^text\/javascript/,
+    };
+    for (const [file, type] of Object.entries(types)) {
+      const r = await fetch(server.url + file);
+      assert.equal(r.status, 200, file);
+      assert.match(r.headers.get('content-type'), type, file);
+    }
+  });
+
+  test('touch on the page neither scrolls, zooms, selects nor opens a menu', async () => {
+    const page = await openPage(browser, phone);
+    await page.goto(server.url);
+    await firstFrame(page);
+    const viewport = await page.$eval('meta[name=viewport]', (m) => m.content);
+    for (const part of ['width=device-width', 'initial-scale=1', 'user-scalable=no', 'viewport-fit=cover'])
+      assert.ok(viewport.includes(part), `the viewport meta has ${part}: "${viewport}"`);
+    await page.evaluate(() => {
+      window.menus = [];
+      addEventListener('contextmenu', (e) => menus.push(e.defaultPrevented), { capture: false });
+    });
+    // A long press, a swipe up the page and a pinch.
+    const p = page.pointer;
+    await p.down(400, 200);
+    await new Promise((r) => setTimeout(r, 1200));
+    for (let y = 200; y >= 20; y -= 20) await p.move(400, y);
+    await p.up();
+    await page.cdp.send('Input.synthesizePinchGesture', { x: 422, y: 195, scaleFactor: 2, gestureSourceType: 'touch' });
+    const after = await page.evaluate(() => ({
+      scroll: [scrollX, scrollY], scale: visualViewport.scale, selection: String(getSelection()),
+      menus, touchAction: getComputedStyle(canvas).touchAction,
+    }));
+    assert.deepEqual(after.scroll, [0, 0], 'the page did not scroll');
+    assert.equal(after.scale, 1, 'the page did not zoom');
+    assert.equal(after.selection, '', 'nothing got selected');
+    assert.ok(after.menus.every((prevented) => prevented), 'every context menu was held back');
+    assert.equal(after.touchAction, 'none');
+    await page.browserContext().close();
+  });
+
+  test('the canvas follows the viewport through a turn to portrait and back', async () => {
+    const page = await openPage(browser, phone);
+    await page.goto(server.url);
+    await firstFrame(page);
+    const size = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => {
+      const r = canvas.getBoundingClientRect();
+      done({ w: r.width, h: r.height, pw: canvas.width, ph: canvas.height });
+    }))));
+    for (const [w, h] of [[390, 844], [844, 390], [740, 360]]) {
+      await page.setViewport({ ...phone, width: w, height: h, isLandscape: w > h });
+      await page.waitForFunction((w, h) => canvas.width === w * devicePixelRatio && canvas.height === h * devicePixelRatio,
+        { timeout: 5000 }, w, h).catch(() => {});
+      assert.deepEqual(await size(), { w, h, pw: w * 3, ph: h * 3 }, `the canvas at ${w}x${h}`);
+    }
+    await page.browserContext().close();
+  });
+
+  test('the loading screen shows how much has come, then gives way to the game', async () => {
+    const page = await openPage(browser, phone);
+    await page.cdp.send('Network.enable');
+    // About 2 MB a second: the download takes a few seconds.
+    await page.cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: 2_000_000, uploadThroughput: 500_000 });
+    const seen = new Set();
+    page.goto(server.url).catch(() => {});
+    const deadline = Date.now() + 60_000;
+    for (;;) {
+      const s = await page.evaluate(() => ({
+        text: document.getElementById('status')?.textContent, width: document.getElementById('fill')?.style.width,
+        done: document.getElementById('loading')?.classList.contains('done'),
+      })).catch(() => ({}));
+      if (s.text) seen.add(s.text);
+      if (s.done) break;
+      assert.ok(Date.now() < deadline, `the loading screen never went; it said ${[...seen].join(', ')}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const percents = [...seen].map((t) => /Loading… (\d+) %/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
+    assert.ok(percents.some((p) => p > 0 && p < 100), `progress between 0 and 100 %: saw ${[...seen].join(', ')}`);
+    assert.deepEqual(percents, [...percents].sort((a, b) => a - b), 'progress only goes up');
+    assert.equal(await page.evaluate(() => window.foodtruck?.firstFrameAt != null), true, 'it went with the first frame');
+    await page.browserContext().close();
+  });
+
+  // Each case: what is wrong with the page, and what its loading screen must say.
+  const failures = [
+    { name: 'a missing .wasm', breakIt: (dir) => rmSync(path.join(dir, 'index.wasm')), says: /could not be loaded[\s\S]*index\.wasm/ },
+    { name: 'a missing .js', breakIt: (dir) => rmSync(path.join(dir, 'index.js')), says: /could not be loaded[\s\S]*index\.js/ },
+    { name: 'an unknown flag in the address', query: '?bogus=1', says: /exit status 2[\s\S]*unknown option --bogus/ },
+  ];
+  for (const f of failures) {
+    test(`the loading screen names what went wrong: ${f.name}`, async () => {
+      const dir = copyOfPage();
+      const broken = await serve(dir);
+      try {
+        f.breakIt?.(dir);
+        const page = await openPage(browser, phone);
+        await page.goto(broken.url + (f.query || ''));
+        await page.waitForSelector('#loading.failed', { timeout: 30_000 }).catch(() => {
+          throw new Error(`the loading screen shows no failure${describeConsole(page)}`);
+        });
+        assert.match(await page.$eval('#status', (s) => s.textContent), f.says);
+        await page.browserContext().close();
+      } finally {
+        await broken.stop();
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test('installable: the manifest asks for full screen in landscape, with icons that exist', async () => {
+    const page = await openPage(browser, phone);
+    await page.goto(server.url);
+    const m = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const img = new Image();
+        img.src = new URL(icon.src, link.href).href;
+        await img.decode().catch(() => {});
+        icons.push({ ...icon, got: `${img.naturalWidth}x${img.naturalHeight}` });
+      }
+      return { ...manifest, icons, start: new URL(manifest.start_url, link.href).href };
+    });
+    assert.equal(m.name, 'Food Truck');
+    assert.equal(m.display, 'fullscreen');
+    assert.equal(m.orientation, 'landscape');
+    assert.equal(m.start, server.url);
+    assert.ok(m.icons.some((i) => parseInt(i.sizes, 10) >= 512), 'an icon of 512 pixels for the home screen');
+    for (const icon of m.icons) {
+      if (icon.sizes === 'any') assert.notEqual(icon.got, '0x0', `${icon.src} loads`);
+      else assert.equal(icon.got, icon.sizes, `${icon.src} is ${icon.sizes}`);
+    }
+    await page.browserContext().close();
+  });
+
+  test('a new build replaces the cached one on the next visit', async () => {
+    const dir = copyOfPage();
+    const site = await serve(dir);
+    try {
+      const page = await openPage(browser, phone);
+      await page.goto(site.url);
+      await firstFrame(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const first = await buildId(page);
+      await page.waitForFunction(async (id) => (await caches.keys()).includes(`foodtruck-${id}`), { timeout: 30_000 }, first);
+
+      // The next build: its script differs, so it gets another id.
+      appendFileSync(path.join(dir, 'index.js'), '\n// the next build\n');
+      restamp(dir);
+      await page.reload();
+      await firstFrame(page);
+      const second = await buildId(page);
+      assert.notEqual(second, first, 'the visit after the new build runs the new build');
+      await page.waitForFunction(async (id) => {
+        const keys = (await caches.keys()).filter((k) => k.startsWith('foodtruck-'));
+        return keys.length === 1 && keys[0] === `foodtruck-${id}`;
+      }, { timeout: 30_000 }, second).catch(async () => {
+        throw new Error(`the offline cache should hold only build ${second}, it holds ${JSON.stringify(await offlineCaches(page))}`);
+      });
+
+      // And it is the new build that starts offline.
+      await site.stop();
+      await page.setOfflineMode(true);
+      await page.reload();
+      await firstFrame(page);
+      assert.equal(await buildId(page), second, 'offline, the new build starts');
+      await page.browserContext().close();
+    } finally {
+      await site.stop();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
