@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/autoplay.hpp"
@@ -39,8 +40,8 @@ bool WindowLoop::Frame() {
     engine::ads::StepMainLoop(world_);
     lag_ -= step;
   }
-  presenter_.Present(world_);
-  if (settings_.printFirstFrame) {
+  bool shown = presenter_.Present(world_);
+  if (shown && settings_.printFirstFrame) {
     auto since1970 = std::chrono::system_clock::now().time_since_epoch();
     std::printf("first frame shown at %lld ns\n",
                 static_cast<long long>(
@@ -48,6 +49,13 @@ bool WindowLoop::Frame() {
     std::fflush(stdout);
     settings_.printFirstFrame = false;
   }
+#ifndef __EMSCRIPTEN__
+  // The same picture as before: nothing paces the loop, so it sleeps until an input arrives or
+  // the next step is due. (A browser calls us once per display frame instead.)
+  if (!shown)
+    SDL_WaitEventTimeout(nullptr,
+                         std::max(1, static_cast<int>(std::ceil((step - lag_) * 1000))));
+#endif
   return !(settings_.frameLimit && world_.frameCount() >= *settings_.frameLimit);
 }
 

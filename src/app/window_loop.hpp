@@ -26,7 +26,8 @@ class WindowLoop {
 
   WindowLoop(engine::World& world, engine::Presenter& presenter, Settings settings);
 
-  // Events, the fixed steps that are due, and one presented frame. False once the loop is over
+  // Events, the fixed steps that are due, and one presented frame, or, when the picture has not
+  // changed, a sleep until the next input or step (not in a browser). False once the loop is over
   // (the player quit or closed the window, or the frame limit was reached).
   bool Frame();
 

@@ -23,8 +23,9 @@ class Presenter {
   virtual ~Presenter() = default;
   // Window and input events since the last call; false once the player closed the window.
   virtual bool PumpEvents(World& world) = 0;
-  // Draws the current frame and shows it.
-  virtual void Present(World& world) = 0;
+  // Draws the current frame and shows it, unless it would show the same picture as the last one:
+  // then it draws nothing and returns false, and the caller may wait for the next input or step.
+  virtual bool Present(World& world) = 0;
   // Writes a PNG of the current frame; returns an error message, empty on success.
   virtual std::string Screenshot(World& world, const std::string& file) = 0;
   // False while the window is minimised: the simulation and sound pause.

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/collider.hpp"
 #include "platform/particles.hpp"
 #include "platform/presenter.hpp"
@@ -494,4 +496,92 @@ TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierCollectionsWithinIts
   EXPECT_EQ(sprites.textureBytes(), 0u);
   // Still drawable afterwards, rasterised on the spot.
   EXPECT_TRUE(sprites.Find("t", "corner"));
+}
+
+TEST_F(RenderPixels, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+  SpriteRenderer* box = Sprite("Box", "white", {0, 0});
+  SpriteRenderer* other = Sprite("Other", "halves", {1, 0});
+  GameObject* label = world.Create("Label");
+  auto* text = label->Add<engine::TextLabel>();
+  text->text = "12";
+  GameObject& b = box->gameObject();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"moved", [&] { b.localPosition.x += 0.01f; }},
+      {"turned", [&] { b.localEuler.z += 1; }},
+      {"scaled", [&] { b.localScale.x = 1.5f; }},
+      {"recoloured", [&] { box->color.g = 0.5f; }},
+      {"faded", [&] { box->material->color.a = 0.9f; }},
+      {"hidden", [&] { b.SetActive(false); }},
+      {"shown", [&] { b.SetActive(true); }},
+      {"another sprite", [&] { box->sprite = "corner"; }},
+      {"scrolled", [&] { box->material->textureOffset.x = 0.25f; }},
+      {"brought to the front", [&] { other->sortingOrder = -1; }},
+      {"new text", [&] { text->text = "13"; }},
+      {"camera moved", [&] { camera->localPosition.x = 0.5f; }},
+      {"background",
+       [&] {
+         camera->Get<engine::Camera>()->background = {0, 0, 1, 1};
+       }},
+  };
+  Canvas canvas(480, 270, assets);
+  ASSERT_TRUE(canvas.DrawIfChanged(world));  // the first frame
+  EXPECT_FALSE(canvas.DrawIfChanged(world));
+  world.Frame();  // time passing alone changes nothing
+  EXPECT_FALSE(canvas.DrawIfChanged(world));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_TRUE(canvas.DrawIfChanged(world));
+    EXPECT_FALSE(canvas.DrawIfChanged(world));
+  }
+  // What was drawn last is what is shown: the last change is on screen.
+  EXPECT_TRUE(Near(canvas.At(0, 0), 0, 0, 255));
+  canvas.renderer().Invalidate();
+  EXPECT_TRUE(canvas.DrawIfChanged(world));
+  canvas.Draw(world);  // a screenshot's draw counts as drawn
+  EXPECT_FALSE(canvas.DrawIfChanged(world));
+}
+
+TEST_F(RenderPixels, LiveParticlesAndANewWindowSizeRedraw) {
+  GameObject* o = world.Create("Sparks");
+  auto* e = o->Add<engine::ParticleEmitter>();
+  e->settings.burst = 2;
+  e->settings.lifetime = {1, 1};
+  Canvas canvas(480, 270, assets);
+  ASSERT_TRUE(canvas.DrawIfChanged(world));
+  e->Play();
+  e->Advance(engine::World::kFrameTime, world.random);
+  EXPECT_TRUE(canvas.DrawIfChanged(world));
+  e->Advance(engine::World::kFrameTime, world.random);
+  EXPECT_TRUE(canvas.DrawIfChanged(world)) << "the particles moved";
+  Canvas wider(640, 270, assets);
+  ASSERT_TRUE(wider.DrawIfChanged(world));
+  EXPECT_FALSE(wider.DrawIfChanged(world));
+}
+
+TEST_F(RenderPixels, OnlySpritesOpaqueToTheirEdgesReplaceWhatIsBehind) {
+  // Over a red sheet: the corners of a disc must stay red, a faded square must mix with it.
+  SpriteRenderer* under = Sprite("Under", "white", {0, 0});
+  under->color = {1, 0, 0, 1};
+  under->gameObject().localScale = {20, 20, 1};
+  SpriteRenderer* front = Sprite("Front", "dot", {0, 0});
+  front->sortingOrder = 1;
+  Canvas canvas(960, 540, assets);
+  canvas.Draw(world);
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {-0.48f, 0.48f}), 255, 0, 0))
+      << Rgb(canvas.AtWorld(world, {-0.48f, 0.48f}));
+  EXPECT_FALSE(canvas.renderer().sprites().Find("t", "dot")->solid);
+  front->sprite = "white";
+  front->color.a = 0.5f;
+  canvas.Draw(world);
+  EXPECT_TRUE(canvas.renderer().sprites().Find("t", "white")->solid);
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 255, 128, 128, 4))
+      << Rgb(canvas.AtWorld(world, {0, 0}));
+  front->color.a = 1;
+  canvas.Draw(world);
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0.48f, -0.48f}), 255, 255, 255));
 }

@@ -19,6 +19,7 @@ namespace testing_support {
 //   bar     100 x 20 white, pivot left   level 50 x 20 white, pivot bottom
 //   stripes 100 x 100, top half red, bottom half blue
 //   corner  100 x 100 blue with its top-left quarter red
+//   dot     100 x 100 a white disc on a transparent square (soft, see-through edges)
 inline std::filesystem::path ScratchArt() {
   namespace fs = std::filesystem;
   // One folder per process: CTest runs test cases in parallel processes, and a file being
@@ -43,6 +44,7 @@ inline std::filesystem::path ScratchArt() {
   svg("corner", 100, 100,
       "<rect width=\"100\" height=\"100\" fill=\"#0000ff\"/>"
       "<rect width=\"50\" height=\"50\" fill=\"#ff0000\"/>");
+  svg("dot", 100, 100, "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ffffff\"/>");
   svg("bar", 100, 20, "<rect width=\"100\" height=\"20\" fill=\"#ffffff\"/>");
   svg("level", 50, 20, "<rect width=\"50\" height=\"20\" fill=\"#ffffff\"/>");
   std::ofstream(dir / "manifest.json") << R"({"pivots": {"bar": "left", "level": "bottom"}})";
@@ -66,6 +68,13 @@ class Canvas {
     world.viewport = {surface_->w, surface_->h};
     frame_->Draw(world);
     SDL_RenderFlush(renderer_);
+  }
+  // As Draw, only when the picture changed; says whether it drew.
+  bool DrawIfChanged(engine::World& world) {
+    world.viewport = {surface_->w, surface_->h};
+    bool drawn = frame_->DrawIfChanged(world);
+    SDL_RenderFlush(renderer_);
+    return drawn;
   }
   SDL_Color At(int x, int y) const {
     Uint8* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;

@@ -30,10 +30,11 @@ class OffscreenPresenter : public Presenter {
     world.viewport = {surface_->w, surface_->h};
     return true;
   }
-  void Present(World& world) override { frame_->Draw(world); }
+  bool Present(World& world) override { return frame_->DrawIfChanged(world); }
   std::string Screenshot(World& world, const std::string& file) override {
     world.viewport = {surface_->w, surface_->h};
     frame_->Draw(world);
+    frame_->Invalidate();
     SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, file.c_str()) != 0) return IMG_GetError();
     return {};

@@ -58,7 +58,7 @@ float FrameRenderer::RasterScaleFor(Viewport vp) {
   return std::min(vp.width / kDesignWidth, vp.height / kDesignHeight) / 100.0f;
 }
 
-void FrameRenderer::Draw(const World& world) {
+bool FrameRenderer::Render(const World& world, bool always) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(painter_.renderer(), &w, &h);
   Viewport vp{std::max(w, 1), std::max(h, 1)};
@@ -70,37 +70,65 @@ void FrameRenderer::Draw(const World& world) {
   lastScene_ = world.sceneIndex();
   lastSceneFrames_ = world.sceneFrames();
 
-  painter_.Clip(std::nullopt);
   Camera* cam = world.MainCamera();
-  painter_.Clear(cam ? cam->background : Color{0, 0, 0, 1});
+  Color background = cam ? cam->background : Color{0, 0, 0, 1};
   Layers layers(world, vp);
-  const std::optional<ScreenRect>* clip = nullptr;
   std::vector<DrawItem> items = BuildDrawList(world, layers);
-  for (size_t i = FirstSeen(items, vp); i < items.size(); ++i) {
+  const size_t first = FirstSeen(items, vp);
+  FrameFingerprint seen;
+  seen.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint64_t>(vp.height));
+  seen.Add(sprites_.scale());
+  if (first == 0) seen.Add(background);
+  std::vector<const DrawItem*> shown;
+  shown.reserve(items.size() - first);
+  for (size_t i = first; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (!OnScreen(item, vp)) continue;
-    if (!clip || *clip != item.place.clip) {
-      painter_.Clip(item.place.clip);
-      clip = &item.place.clip;
+    shown.push_back(&item);
+    seen.Add(item, TextureOf(item));
+  }
+  if (!always && seen == last_) return false;
+  last_ = std::move(seen);
+
+  painter_.Clip(std::nullopt);
+  if (first == 0) painter_.Clear(background);  // else an opaque picture covers it all
+  const std::optional<ScreenRect>* clip = nullptr;
+  for (const DrawItem* item : shown) {
+    if (!clip || *clip != item->place.clip) {
+      painter_.Clip(item->place.clip);
+      clip = &item->place.clip;
     }
-    Color tint = item.place.held ? kHeldTint : Color{};
-    switch (item.kind) {
+    Color tint = item->place.held ? kHeldTint : Color{};
+    switch (item->kind) {
       case DrawItem::Kind::Sprite:
-        DrawSprite(item, tint);
+        DrawSprite(*item, tint);
         break;
       case DrawItem::Kind::Panel:
-        DrawPanel(item, tint);
+        DrawPanel(*item, tint);
         break;
       case DrawItem::Kind::Text:
-        DrawText(item, tint);
+        DrawText(*item, tint);
         break;
       case DrawItem::Kind::Particles:
-        DrawParticles(item, tint);
+        DrawParticles(*item, tint);
         break;
     }
   }
   painter_.Clip(std::nullopt);
   text_.EndFrame();
+  return true;
+}
+
+const void* FrameRenderer::TextureOf(const DrawItem& item) {
+  std::optional<SpriteLibrary::Image> image;
+  if (item.kind == DrawItem::Kind::Sprite) {
+    auto& s = static_cast<const SpriteRenderer&>(*item.component);
+    image = sprites_.Find(s.collection, s.sprite);
+  } else if (item.kind == DrawItem::Kind::Particles) {
+    auto& e = static_cast<const ParticleEmitter&>(*item.component);
+    image = sprites_.Find(e.settings.collection, e.settings.sprite);
+  }
+  return image ? image->texture : nullptr;
 }
 
 bool FrameRenderer::SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]) {
@@ -170,6 +198,9 @@ void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
   auto image = sprites_.Find(s.collection, s.sprite);
   if (!image) return;
   Color color = s.DrawnColor() * tint;
+  // Blending reads back every pixel under the sprite; a solid one simply replaces them.
+  SDL_SetTextureBlendMode(image->texture,
+                          image->solid && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   for (const SpriteCell& cell :
        SpriteCells(s.drawMode, image->info->SizeUnits(), image->info->pivot, s.size,
                    s.material->textureOffset)) {
@@ -237,6 +268,7 @@ void FrameRenderer::DrawParticles(const DrawItem& item, Color tint) {
       continue;
     }
     // The sprite's longer side is the particle's size; it turns about its centre.
+    SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
     Vec2 n = image->info->SizeUnits();
     float k = size / std::max(n.x, n.y);
     Affine toLocal{n.x * k / image->src.w, 0,          0, -n.y * k / image->src.h,

@@ -3,7 +3,8 @@
 // camera's background, then the draw list (render/draw_list.hpp) with sprites from the sprite
 // library, panels, text and particles, each inside its clip rectangle. What lies wholly under
 // an opaque sprite that covers the screen (a loading picture), and sprites wholly off screen,
-// are not drawn, and their pixels are not waited for.
+// are not drawn, and their pixels are not waited for; nor is the screen cleared under such a
+// picture. Sprites without a see-through pixel are drawn without blending.
 #include <SDL.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "platform/camera.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/frame_fingerprint.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/sprite_library.hpp"
 #include "platform/render/text_cache.hpp"
@@ -29,13 +31,19 @@ class FrameRenderer {
   void SetRasterScale(float scale) { sprites_.SetScale(scale); }
 
   // Draws the frame into the renderer's current target, sized as the renderer's output.
-  void Draw(const World& world);
+  void Draw(const World& world) { Render(world, true); }
+  // Draws the frame only if it differs from the last one drawn (see frame_fingerprint.hpp), and
+  // says whether it did. Either way the sprites the workers finished are collected.
+  bool DrawIfChanged(const World& world) { return Render(world, false); }
+  // The next DrawIfChanged draws (the window's pixels were lost, something else was drawn).
+  void Invalidate() { last_.Clear(); }
 
   SpriteLibrary& sprites() { return sprites_; }
   TextCache& text() { return text_; }
   Painter& painter() { return painter_; }
 
  private:
+  bool Render(const World& world, bool always);
   // A sprite's rectangle on screen, less `insetTexels` at its edges, from its file's size: no
   // pixels needed. False for a sprite that does not exist.
   bool SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]);
@@ -43,6 +51,8 @@ class FrameRenderer {
   bool OnScreen(const DrawItem& item, Viewport viewport);
   // The index of the last item that hides the whole viewport, or 0.
   size_t FirstSeen(const std::vector<DrawItem>& items, Viewport viewport);
+  // The texture a sprite or particle item draws from (nullptr for the others).
+  const void* TextureOf(const DrawItem& item);
   void DrawSprite(const DrawItem& item, Color tint);
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);
@@ -51,6 +61,7 @@ class FrameRenderer {
   Painter painter_;
   SpriteLibrary sprites_;
   TextCache text_;
+  FrameFingerprint last_;  // of the last frame drawn
   int lastScene_ = -1;
   long long lastSceneFrames_ = -1;
 };

@@ -36,6 +36,19 @@ Uint32 At(const SDL_Surface& s, int x, int y) {
                                          static_cast<size_t>(y) * s.pitch)[x];
 }
 
+// The outermost ring of pixels all opaque: with an opaque inside, nothing needs blending.
+bool RingOpaque(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  const Uint32 alpha = s->format->Amask;
+  bool solid = true;
+  for (int x = 0; x < s->w && solid; ++x)
+    solid = (At(*s, x, 0) & alpha) == alpha && (At(*s, x, s->h - 1) & alpha) == alpha;
+  for (int y = 0; y < s->h && solid; ++y)
+    solid = (At(*s, 0, y) & alpha) == alpha && (At(*s, s->w - 1, y) & alpha) == alpha;
+  SDL_UnlockSurface(s);
+  return solid;
+}
+
 }  // namespace
 
 SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
@@ -50,6 +63,7 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
     if (std::optional<SpriteCache::Pixels> hit = cache->Load(key)) {
       out.surface = hit->surface;
       out.opaque = hit->opaque;
+      out.solid = out.opaque && RingOpaque(out.surface);
       return out;
     }
   }
@@ -75,6 +89,7 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
         std::fill_n(px + static_cast<size_t>(y) * small->pitch / 4, small->w, colour);
     }
   }
+  out.solid = out.opaque && RingOpaque(out.surface);
   if (cache) cache->Store(key, {out.surface, out.opaque});
   return out;
 }

@@ -17,6 +17,7 @@ SDL_Surface* RasteriseSprite(const SpriteInfo& sprite, float scale, std::string&
 struct SpritePixels {
   SDL_Surface* surface = nullptr;  // nullptr: `error` says why
   bool opaque = false;  // fully opaque inside its outermost pixel ring: nothing behind shows
+  bool solid = false;   // and on that ring too: no pixel needs blending
   std::string error;
 };
 

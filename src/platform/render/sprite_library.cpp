@@ -122,6 +122,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     e.texture = t;
     e.src = {0, 0, pixels.surface->w, pixels.surface->h};
     e.opaque = pixels.opaque;
+    e.solid = pixels.solid;
     textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
   } else {
     e.failed = true;
@@ -144,7 +145,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
                "no sprite \"" + sprite + "\" in collection \"" + collection + "\"");
     return std::nullopt;
   }
-  return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque};
+  return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
 }
 
 void SpriteLibrary::Collect() {

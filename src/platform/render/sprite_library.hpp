@@ -34,6 +34,7 @@ class SpriteLibrary {
     SDL_Rect src{};  // the whole texture
     const SpriteInfo* info = nullptr;
     bool opaque = false;  // no pixel lets what is behind it show
+    bool solid = false;   // every pixel opaque, up to the edges: drawn without blending
   };
 
   SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& assets);
@@ -80,7 +81,7 @@ class SpriteLibrary {
   struct Entry {
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
-    bool opaque = false;
+    bool opaque = false, solid = false;
     bool failed = false;
     std::shared_ptr<Job> job;                  // while the pixels are being made
     std::shared_future<SpritePixels> pending;  // valid with `job`

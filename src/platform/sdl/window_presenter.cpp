@@ -1,6 +1,7 @@
 // The game's window: resizable, HiDPI-correct (the drawable's pixels, not the window's points),
 // F11 or Alt+Enter for desktop full screen, F1 for the debug overlay. Frames pace to the display
-// (vsync, or a timer on a renderer without it).
+// (vsync, or a timer on a renderer without it). A frame that would show the same picture as the
+// one on screen is neither drawn nor presented: a still screen costs next to nothing.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -50,25 +51,41 @@ class WindowPresenter : public Presenter {
           ToggleFullScreen();
           continue;
         }
-        if (k == SDLK_F1) overlay_ = !overlay_;
+        if (k == SDLK_F1) {
+          overlay_ = !overlay_;
+          frame_->Invalidate();
+        }
       }
+      // The window system may have lost what was shown.
+      if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED)
+        frame_->Invalidate();
+      if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        frame_->Invalidate();
       FeedSdlEvent(e, world.input, drawable, win);
     }
     return true;
   }
 
-  void Present(World& world) override {
+  bool Present(World& world) override {
     if (world.input.cursorVisible != cursorShown_) {
       cursorShown_ = world.input.cursorVisible;
       SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
     }
-    Draw(world);
+    UpdateDensity();
+    // The overlay follows the pointer: drawn every frame while it is on.
+    if (overlay_) frame_->Invalidate();
+    if (!frame_->DrawIfChanged(world)) return false;
+    if (overlay_) DrawDebugOverlay(world, *frame_);
     SDL_RenderPresent(renderer_);
     if (!vsync_) Pace();
+    return true;
   }
 
   std::string Screenshot(World& world, const std::string& file) override {
-    Draw(world);
+    UpdateDensity();
+    frame_->Draw(world);
+    if (overlay_) DrawDebugOverlay(world, *frame_);
+    frame_->Invalidate();  // drawn, but not shown
     Viewport vp = DrawableSize();
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, vp.width, vp.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -91,12 +108,6 @@ class WindowPresenter : public Presenter {
     Viewport vp;
     SDL_GetRendererOutputSize(renderer_, &vp.width, &vp.height);
     return vp;
-  }
-
-  void Draw(World& world) {
-    UpdateDensity();
-    frame_->Draw(world);
-    if (overlay_) DrawDebugOverlay(world, *frame_);
   }
 
   void UpdateDensity() {
