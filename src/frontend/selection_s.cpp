@@ -37,8 +37,8 @@ struct FilmLeg {
   std::string_view next;
 };
 
-// The trucks start a film from above the top of the tallest window, where they wait.
-constexpr float kTruckStartY = 4.6f;
+// A film's first leg starts on its road above the top of the tallest window, where the truck waits.
+constexpr engine::Vec2 kTruckStart{-4.594f, 4.6f}, kTruck2Start{3.508f, 4.6f};
 
 constexpr FilmLeg First(std::string_view step, std::string_view truck, engine::Vec2 start,
                         std::string_view sprite, engine::Vec2 to, std::string_view next) {
@@ -50,16 +50,16 @@ constexpr FilmLeg Then(std::string_view step, std::string_view truck, std::strin
 }
 
 constexpr FilmLeg kLegs[] = {
-    First("FirstTruckStart", "Truck", {-3.000493f, kTruckStartY}, "truck-1",
-          {-0.5288801f, 2.122671f}, "First2Truck"),
+    First("FirstTruckStart", "Truck", kTruckStart, "truck-1", {-0.5288801f, 2.122671f},
+          "First2Truck"),
     Then("First2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "First3Truck"),
     Then("First3Truck", "Truck", "truck-1", 8, {-1.732033f, -0.635908f}, 3, "Bus1Stop"),
-    First("SecondTruckStart", "Truck", {-3.000493f, kTruckStartY}, "truck-1",
-          {-0.5288801f, 2.122671f}, "Second2Truck"),
+    First("SecondTruckStart", "Truck", kTruckStart, "truck-1", {-0.5288801f, 2.122671f},
+          "Second2Truck"),
     Then("Second2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "Second3Truck"),
     Then("Second3Truck", "Truck", "truck-1", 8, {0.8881227f, -2.118303f}, 5, "Bus2Stop"),
-    First("ThirdTruckStart", "Truck2", {2.214226f, kTruckStartY}, "truck-4",
-          {-0.6727522f, 2.105078f}, "Third2Truck"),
+    First("ThirdTruckStart", "Truck2", kTruck2Start, "truck-4", {-0.6727522f, 2.105078f},
+          "Third2Truck"),
     Then("Third2Truck", "Truck2", "truck-1", 5, {0.9510171f, 1.056545f}, 3, "Bus3Stop"),
 };
 
