@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/store.hpp"
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   engine::Store store(file);
   if (store.setAside() && store.HasKey("lock")) std::abort();  // set aside means no keys
-  store.SetInt("lock", store.GetInt("lock") + 1);
+  if (store.refused()) std::abort();                           // a regular file, small enough
+  int lock = store.GetInt("lock");
+  store.SetInt("lock", lock == std::numeric_limits<int>::max() ? 0 : lock + 1);
   engine::Store again(file);
   if (again.setAside() || again.values() != store.values()) std::abort();
   return 0;

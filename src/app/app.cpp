@@ -10,6 +10,7 @@
 #include "ads/ads_test_panel.hpp"
 #include "app/autoplay.hpp"
 #include "app/options.hpp"
+#include "app/path_checks.hpp"
 #include "app/soak.hpp"
 #include "app/window_loop.hpp"
 #include "app/wiring.hpp"
@@ -101,6 +102,12 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
 
+  if (std::string bad = CheckPaths(o); !bad.empty()) {
+    std::fprintf(stderr, "foodtruck: %s\n", bad.c_str());
+    return 2;
+  }
+  engine::SetVerbose(o.verbose);
+
   for (auto& [field, value] : o.set)
     if (!GameManager::Instance().SetField(field, value)) {
       std::fprintf(stderr, "foodtruck: --set %s=%s: no such game-state field, or a bad value\n%s",
@@ -182,7 +189,6 @@ int RunApp(int argc, char** argv) {
     } else if (player) {
       // A time limit, so that a player that cannot get on says where it stopped.
       double limit = o.seconds.value_or(1800);
-      if (o.shots) fs::create_directories(*o.shots);
       for (long long shot = 0;;) {
         player->BeforeFrame();
         if (player->done() || world.time() >= limit || world.quitRequested()) break;

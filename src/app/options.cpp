@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/limits.hpp"
+
 namespace game {
 
 const char* Usage() {
@@ -29,6 +31,8 @@ const char* Usage() {
          "  --soak SECONDS          random presses, drags, taps and back keys on every scene,\n"
          "                          SECONDS of game time each (headless)\n"
          "  --trace                 print game events on standard output\n"
+         "  --verbose               the debug log on standard error too (by default only\n"
+         "                          warnings and errors)\n"
          "  --screenshot FILE       write a PNG of the last frame\n"
          "  --window WxH            window or screenshot size (default 1280x720)\n"
          "  --assets DIR            where the game's assets are\n"
@@ -43,6 +47,10 @@ template <class T>
 bool ParseNum(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string Limit(double v) {
+  return std::to_string(static_cast<long long>(v));
 }
 
 }  // namespace
@@ -64,6 +72,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     auto bad = [&](const std::string& why) { r.error = a + " " + v + ": " + why; };
     if (a == "--headless") o.headless = true;
     else if (a == "--trace") o.trace = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--print-first-frame") o.printFirstFrame = true;
     else if (a == "--help" || a == "-h") o.help = true;
@@ -74,12 +83,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (!value(v)) break;
       double s;
-      if (!ParseNum(v, s) || !std::isfinite(s) || s < 0) { bad("expected seconds >= 0"); break; }
+      if (!ParseNum(v, s) || !std::isfinite(s) || s < 0 || s > engine::kMaxSeconds) {
+        bad("expected seconds from 0 to " + Limit(engine::kMaxSeconds));
+        break;
+      }
       o.seconds = s;
     } else if (a == "--frames") {
       if (!value(v)) break;
       long long n;
-      if (!ParseNum(v, n) || n < 0) { bad("expected a frame count >= 0"); break; }
+      if (!ParseNum(v, n) || n < 0 || n > engine::kMaxFrames) {
+        bad("expected a frame count from 0 to " + Limit(engine::kMaxFrames));
+        break;
+      }
       o.frames = n;
     } else if (a == "--scene") {
       if (!value(v)) break;
@@ -92,7 +107,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--soak") {
       if (!value(v)) break;
       double s;
-      if (!ParseNum(v, s) || !std::isfinite(s) || s <= 0) { bad("expected seconds > 0"); break; }
+      if (!ParseNum(v, s) || !std::isfinite(s) || s <= 0 || s > engine::kMaxSeconds) {
+        bad("expected seconds above 0, at most " + Limit(engine::kMaxSeconds));
+        break;
+      }
       o.soak = s;
     } else if (a == "--scene-file") {
       if (!value(v)) break;
@@ -100,7 +118,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!value(v)) break;
       unsigned long long n;
-      if (!ParseNum(v, n)) { bad("expected a whole number"); break; }
+      if (!ParseNum(v, n)) {
+        bad("expected a whole number from 0 to 18446744073709551615");
+        break;
+      }
       o.seed = n;
     } else if (a == "--prefs") {
       if (!value(v)) break;

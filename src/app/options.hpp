@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::string> ads;           // fill, nofill
   bool adsPanel = false;
   bool trace = false;
+  bool verbose = false;  // the debug log too, not only warnings
   bool autoplay = false;
   bool printFirstFrame = false;
   std::optional<double> soak;        // game seconds per scene

@@ -1,10 +1,9 @@
 #include "platform/json_file.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/errors.hpp"
+#include "platform/file_read.hpp"
 
 namespace engine {
 
@@ -46,11 +45,9 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceN
 }
 
 std::string ReadTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return std::move(buf).str();
+  FileRead r = ReadBounded(file, kMaxTextFileBytes, /*regularOnly=*/true);
+  if (r.status != FileRead::Ok) throw LoadError(Describe(file, r));
+  return std::move(r.text);
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {

@@ -1,5 +1,6 @@
 #pragma once
 // Reading the JSON files the game is given, with errors that point at the file, line and column.
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,7 +9,9 @@ namespace engine {
 
 // Throws LoadError "FILE:LINE:COL: message" on a syntax error, "FILE: cannot be read" when absent.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
-// The file's bytes; throws LoadError "FILE: cannot be read".
+// Far above any scene, recipe or manifest the game has.
+inline constexpr std::size_t kMaxTextFileBytes = 64 << 20;
+// The file's bytes; throws LoadError "FILE: cannot be read (...)", "FILE: is a folder", ...
 std::string ReadTextFile(const std::filesystem::path& file);
 nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceName);
 

@@ -30,13 +30,18 @@ Trace& GlobalTrace() {
   return trace;
 }
 
-void DebugLog(std::string_view text) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  GlobalTrace().Event("log", text);
-}
-
 namespace {
 long long warnings = 0;
+bool verbose = false;
+}  // namespace
+
+void SetVerbose(bool v) {
+  verbose = v;
+}
+
+void DebugLog(std::string_view text) {
+  if (verbose) std::fprintf(stderr, "debug: %.*s\n", static_cast<int>(text.size()), text.data());
+  GlobalTrace().Event("log", text);
 }
 
 void Warn(std::string_view text) {

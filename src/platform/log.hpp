@@ -1,6 +1,8 @@
 #pragma once
-// The debug log (stderr) and the trace: one line per game event on stdout when --trace is on.
-// Listeners (the input-script runner, tests) see every trace event whether or not it is printed.
+// The log and the trace. Log lines go to stderr with their level ("debug: ", "warning: "); only
+// warnings are shown unless the log is verbose. The trace is one line per game event on stdout
+// when --trace is on; listeners (the input-script runner, tests) see every trace event whether
+// or not it is printed.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,9 @@ class Trace {
 
 Trace& GlobalTrace();
 
-// The game's debug log: written to stderr and echoed to the trace as "log TEXT".
+// The game's debug log: written to stderr when verbose, always echoed to the trace as "log TEXT".
 void DebugLog(std::string_view text);
+void SetVerbose(bool verbose);
 // Engine diagnostics (warnings about files, devices): stderr only.
 void Warn(std::string_view text);
 // How many warnings this process has written (the soak fails on any it did not expect).

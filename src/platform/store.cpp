@@ -1,29 +1,46 @@
 #include "platform/store.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
+#include "platform/file_read.hpp"
 #include "platform/log.hpp"
 
 namespace engine {
 
 namespace {
 
-std::string Describe(const nlohmann::json& j) {
+bool FitsAnInt(const nlohmann::json& v) {
+  // An unsigned value read as signed would wrap (2^64 - 1 reads as -1): test it as unsigned.
+  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= std::numeric_limits<int>::max();
+  if (!v.is_number_integer()) return false;
+  long long n = v.get<long long>();
+  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+std::string Problem(const nlohmann::json& j) {
   if (!j.is_object()) return "the file is not a JSON object";
   for (auto& [k, v] : j.items())
-    if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
-        v.get<long long>() > std::numeric_limits<int>::max())
-      return "key \"" + k + "\" is not an integer";
+    if (!FitsAnInt(v)) return "key \"" + k + "\" is not an integer";
   return {};
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -31,33 +48,33 @@ std::string Describe(const nlohmann::json& j) {
 Store::Store(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void Store::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
+  FileRead r = ReadBounded(file_, kMaxFileBytes, /*regularOnly=*/true);
+  if (r.status == FileRead::Missing) return;
+  if (r.status == FileRead::Refused) {
+    refused_ = r.reason;
+    Warn(Describe(file_, r) + "; left as it is: running with no saved keys, and saving none, " +
+         "for this run");
+    return;
+  }
   std::string problem;
   nlohmann::json j;
-  if (!in && !in.eof()) {
-    problem = "cannot be read";
-  } else {
-    try {
-      j = nlohmann::json::parse(buf.str());
-      problem = Describe(j);
-    } catch (const nlohmann::json::parse_error& e) {
-      problem = "is not valid JSON (byte " + std::to_string(e.byte) + ")";
-    } catch (const nlohmann::json::exception&) {
-      problem = "holds a number too large to read";  // the parser's only other complaint
-    }
+  try {
+    j = nlohmann::json::parse(r.text);
+    problem = Problem(j);
+  } catch (const nlohmann::json::parse_error& e) {
+    problem = "is not valid JSON (byte " + std::to_string(e.byte) + ")";
+  } catch (const nlohmann::json::exception&) {
+    problem = "holds a number too large to read";  // the parser's only other complaint
   }
   if (problem.empty()) {
     for (auto& [k, v] : j.items()) values_[k] = v.get<int>();
     return;
   }
   // Keep the damaged file for whoever wants to look at it, under a name that says what it is.
+  std::error_code ec;
   std::filesystem::path aside = file_;
   aside += ".damaged";
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
     aside = file_;
     aside += ".damaged-" + std::to_string(n);
   }
@@ -77,33 +94,45 @@ int Store::GetInt(const std::string& key) const {
 void Store::SetInt(const std::string& key, int value) {
   values_[key] = value;
   GlobalTrace().Event("pref", key + " " + std::to_string(value));
-  if (!file_.empty()) Save();
+  if (!file_.empty() && !refused_) Save();
 }
 
 void Store::Save() const {
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values_) j[k] = v;
   std::string text = j.dump(2) + "\n";
+  std::filesystem::path folder = file_.parent_path();
   std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  std::filesystem::path tmp = file_;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  // A name of its own, created exclusively: nothing planted at a fixed name is written through,
+  // and two processes saving at once never share a file. The rename replaces whatever is at the
+  // keys file's name (a link too) and the last complete save wins.
+  std::string tmp = file_.string() + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+  int err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
-  ok = ok && ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  ok = ok && std::rename(tmp.c_str(), file_.c_str()) == 0;
+  if (ok && std::rename(tmp.c_str(), file_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
-    Warn(file_.string() + ": could not save (" + std::strerror(errno) + "); the value is kept " +
+    Warn(file_.string() + ": could not save (" + std::strerror(err) + "); the value is kept " +
          "for this run only");
-    ::unlink(tmp.c_str());
+    if (fd >= 0) ::unlink(tmp.c_str());
+    return;
   }
+  // The rename itself lasts only once the folder is on disk. Some file systems (in memory, in a
+  // browser) cannot sync a folder: the file is saved all the same.
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  if (afterSave) afterSave(file_);
 }
 
 }  // namespace engine

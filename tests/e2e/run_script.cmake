@@ -15,8 +15,9 @@ endforeach()
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(prefs ${CMAKE_CURRENT_BINARY_DIR}/e2e-${name}-prefs.json)
 file(REMOVE ${prefs})
+# A script that hangs fails here instead of holding up the whole run.
 execute_process(COMMAND ${BIN} --headless --prefs ${prefs} --input ${SCRIPT} ${args}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL expected)
   message(FATAL_ERROR "${SCRIPT}: exit ${rc}, expected ${expected}\nstdout:\n${out}\nstderr:\n${err}")
 endif()

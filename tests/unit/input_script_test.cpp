@@ -45,12 +45,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait-scene", "takes 1 to 2 arguments, found 0"},
                       BadLine{"release now", "takes 0 arguments, found 1"},
                       BadLine{"move 1 up", "argument 2 of \"move\" must be a number"},
-                      BadLine{"wait-scene 2.5", "must be a whole number"},
-                      BadLine{"wait -1", "cannot be negative"},
-                      BadLine{"drag Bun 1 2 -0.5", "cannot be negative"},
+                      BadLine{"wait-scene 2.5", "must be a scene number from 0 to 999"},
+                      BadLine{"wait -1", "must be a time from 0 to 1000000 seconds"},
+                      BadLine{"drag Bun 1 2 -0.5", "must be a time from 0"},
+                      // Bounded before the runner converts them to frames, ints and floats.
+                      BadLine{"wait 1e9", "argument 1 of \"wait\" must be a time from 0"},
+                      BadLine{"wait-step Never 1e9", "argument 2 of \"wait-step\" must be a time"},
+                      BadLine{"wait-scene 1e300", "must be a scene number"},
+                      BadLine{"wait-scene 2 1e300", "must be a time"},
+                      BadLine{"expect-scene 1e300", "must be a scene number"},
+                      BadLine{"expect-scene -1", "must be a scene number"},
+                      BadLine{"press 1e300 0", "must be a position within 1000000 units"},
+                      BadLine{"expect-pos Bun 0 -2e6", "must be a position"},
+                      BadLine{"drag Bun 3e38 0", "must be a position"},
+                      BadLine{"wait 1e999", "must be a number"},
+                      // Bytes that are not text are shown escaped, never sent to the terminal.
+                      BadLine{"\x1b[2J\xff", "unknown command \"\\x1B[2J\\xFF\""},
+                      BadLine{"tap-at 1 \x07", "must be a number, found \"\\x07\""},
                       BadLine{"wait nan", "must be a number"},
                       BadLine{"key home", "unknown key \"home\""}));
 
-TEST(InputScript, AMissingFileIsReported) {
-  EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), engine::LoadError);
+TEST(InputScript, AnErrorHoldsNoRawControlOrHighBytes) {
+  try {
+    InputScript::Parse("wait 1\nexpect-pos \x01\x80\xfe 1 zz\x9b\n", "s.txt");
+    FAIL();
+  } catch (const engine::LoadError& e) {
+    for (unsigned char c : std::string(e.what())) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << int(c);
+    EXPECT_NE(std::string(e.what()).find("zz\\x9B"), std::string::npos) << e.what();
+  }
+}
+
+TEST(InputScript, WhatCannotBeAScriptIsReportedByName) {
+  for (const char* path : {"/nonexistent/script.txt", "/", "/dev/zero"}) {
+    try {
+      InputScript::Load(path);
+      FAIL() << path;
+    } catch (const engine::LoadError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string(path) + ": ", 0), 0u) << e.what();
+    }
+  }
 }

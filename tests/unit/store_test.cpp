@@ -1,6 +1,12 @@
 // Persistent keys: saved at once, read back by a new process, damaged files set aside.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Files, StoreDamage,
                                            Damage{"string_value", "{\"lock\": \"1\"}"},
                                            Damage{"fraction", "{\"lock\": 1.5}"},
                                            Damage{"too_large", "{\"lock\": 99999999999}"},
+                                           Damage{"just_past_int", "{\"lock\": 2147483648}"},
+                                           Damage{"just_below_int", "{\"lock\": -2147483649}"},
+                                           // 2^64 - 1 was read as -1
+                                           Damage{"all_ones_64", "{\"lock\": 18446744073709551615}"},
+                                           Damage{"past_64_bits", "{\"lock\": 18446744073709551616}"},
                                            Damage{"beyond_a_double", "{\"lock\": 1e999}"},
                                            Damage{"binary", "\x01\x02\xff"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -107,4 +118,130 @@ TEST_F(StoreTest, EveryWriteIsTracedWithTheSimulatedTime) {
   trace.print = false;
   trace.SetClock(nullptr);
   EXPECT_EQ(out, "[12.350] pref lock 1\n");
+}
+
+TEST_F(StoreTest, TheWholeIntRangeIsKept) {
+  Write("{\"lock\": 2147483647, \"PolicyOff\": -2147483648}");
+  engine::Store store(file);
+  EXPECT_FALSE(store.setAside());
+  EXPECT_EQ(store.GetInt("lock"), INT_MAX);
+  EXPECT_EQ(store.GetInt("PolicyOff"), INT_MIN);
+}
+
+// What sits at the keys file's name but is no keys file: refused by name, left exactly as it
+// is (not moved aside, not saved over), and the run goes on with no keys.
+struct Special {
+  const char* name;
+  void (*make)(const fs::path& file, const fs::path& dir);
+  const char* reason;
+};
+
+class StoreSpecialFile : public StoreTest, public ::testing::WithParamInterface<Special> {};
+
+TEST_P(StoreSpecialFile, IsLeftAloneAndTheRunHasNoKeys) {
+  GetParam().make(file, dir);
+  auto type = [&] { return fs::symlink_status(file).type(); };
+  fs::file_type before = type();
+  long long warnings = engine::WarningCount();
+  ::testing::internal::CaptureStderr();
+  engine::Store store(file);
+  store.SetInt("lock", 1);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(store.refused().has_value());
+  EXPECT_FALSE(store.setAside().has_value());
+  EXPECT_EQ(store.GetInt("lock"), 1);  // for this run
+  EXPECT_EQ(engine::WarningCount(), warnings + 1) << err;
+  EXPECT_NE(err.find(file.string() + ": " + GetParam().reason), std::string::npos) << err;
+  EXPECT_EQ(type(), before);
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find("prefs.json."), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoreSpecialFile,
+    ::testing::Values(
+        Special{"folder", [](const fs::path& f, const fs::path&) { fs::create_directory(f); },
+                "is a folder"},
+        // Opening a FIFO with no writer used to hang the start.
+        Special{"fifo",
+                [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+                "is a FIFO"},
+        // Through a link: read until memory ran out.
+        Special{"link_to_dev_zero",
+                [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); },
+                "is a device"},
+        Special{"oversized",
+                [](const fs::path& f, const fs::path&) {
+                  std::ofstream(f) << "{}";
+                  fs::resize_file(f, engine::Store::kMaxFileBytes + 1);
+                },
+                "is 1048577 bytes, more than"},
+        // A file that cannot be read keeps its keys: it is not set aside as if it were damaged.
+        Special{"unreadable",
+                [](const fs::path& f, const fs::path&) { fs::create_symlink("/proc/self/mem", f); },
+                "cannot be read ("}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, AFileWithoutReadPermissionIsKeptAsItIs) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  Write("{\"lock\": 1}");
+  fs::permissions(file, fs::perms::none);
+  engine::Store store(file);
+  store.SetInt("PolicyOff", 100);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(store.refused().has_value());
+  EXPECT_EQ(Read(file), "{\"lock\": 1}");
+}
+
+// The old save went through a fixed "prefs.json.tmp": a link planted there was written through.
+TEST_F(StoreTest, APlantedLinkIsReplacedNeverWrittenThrough) {
+  fs::path victim = dir / "victim.txt", other = dir / "other.json";
+  std::ofstream(victim) << "precious";
+  std::ofstream(other) << "{\"lock\": 1}";
+  fs::create_symlink(victim, dir / "prefs.json.tmp");
+  fs::create_symlink(other, file);  // the keys file itself a link: read, then replaced
+  engine::Store store(file);
+  EXPECT_EQ(store.GetInt("lock"), 1);
+  store.SetInt("PolicyOff", 100);
+  EXPECT_EQ(Read(victim), "precious");
+  EXPECT_EQ(Read(other), "{\"lock\": 1}");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+  EXPECT_EQ(engine::Store(file).GetInt("PolicyOff"), 100);
+  EXPECT_EQ(engine::Store(file).GetInt("lock"), 1);
+}
+
+// Two processes sharing one keys file: no save fails, no temporary file is left, and the file
+// always holds one writer's complete keys.
+TEST_F(StoreTest, TwoWritersAtOnceNeverFailAndTheLastCompleteWriteWins) {
+  constexpr int kSaves = 300;
+  pid_t children[2];
+  for (int w = 0; w < 2; ++w) {
+    children[w] = ::fork();
+    ASSERT_GE(children[w], 0);
+    if (children[w] == 0) {
+      engine::Store store(file);
+      for (int i = 1; i <= kSaves; ++i) store.SetInt(w == 0 ? "lock" : "PolicyOff", i);
+      ::_exit(engine::WarningCount() == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t c : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(c, &status, 0), c);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  engine::Store last(file);
+  EXPECT_FALSE(last.setAside());
+  EXPECT_TRUE(last.GetInt("lock") == kSaves || last.GetInt("PolicyOff") == kSaves);
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file);
+}
+
+TEST_F(StoreTest, EverySaveEndsWithTheAfterSaveHook) {
+  engine::Store store(file);
+  std::vector<std::string> seen;
+  store.afterSave = [&](const fs::path& saved) { seen.push_back(Read(saved)); };
+  store.SetInt("lock", 1);
+  store.SetInt("ConsentSet", 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].find("\"ConsentSet\": 0"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[1].find("\"lock\": 1"), std::string::npos) << seen[1];
 }

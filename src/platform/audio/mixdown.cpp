@@ -34,6 +34,7 @@ void AddVoices(const Layer& layer, double onset, double freq, double hold, doubl
 }
 
 double TracksLength(const Recipe& r) {
+  if (r.tracks.empty()) return 0;  // no tempo without tracks
   double beats = 0;
   for (const Track& t : r.tracks) beats = std::max(beats, t.repeat * t.line.beats);
   return beats * 60.0 / r.tempo;

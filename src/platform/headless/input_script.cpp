@@ -2,17 +2,21 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "platform/errors.hpp"
+#include "platform/file_read.hpp"
+#include "platform/limits.hpp"
 
 namespace engine {
 
 namespace {
 
-enum Arg { Num, Int, Name, Text };
+// Time: seconds from 0 to kMaxSeconds; Coord: world units within kMaxCoordinate either way;
+// Scene: a scene number from 0 to kMaxSceneIndex.
+enum Arg { Time, Coord, Scene, Name, Text };
 struct Signature {
   std::vector<Arg> required;
   std::vector<Arg> optional;
@@ -20,23 +24,23 @@ struct Signature {
 
 const std::map<std::string, Signature>& Signatures() {
   static const std::map<std::string, Signature> table = {
-      {"wait", {{Num}, {}}},
-      {"wait-scene", {{Int}, {Num}}},
-      {"wait-draggable", {{Name}, {Num}}},
-      {"wait-enabled", {{Name}, {Num}}},
-      {"wait-step", {{Name}, {Num}}},
-      {"press", {{Num, Num}, {}}},
+      {"wait", {{Time}, {}}},
+      {"wait-scene", {{Scene}, {Time}}},
+      {"wait-draggable", {{Name}, {Time}}},
+      {"wait-enabled", {{Name}, {Time}}},
+      {"wait-step", {{Name}, {Time}}},
+      {"press", {{Coord, Coord}, {}}},
       {"press-on", {{Name}, {}}},
-      {"move", {{Num, Num}, {}}},
+      {"move", {{Coord, Coord}, {}}},
       {"release", {{}, {}}},
-      {"drag", {{Name, Num, Num}, {Num}}},
+      {"drag", {{Name, Coord, Coord}, {Time}}},
       {"tap", {{Name}, {}}},
-      {"tap-at", {{Num, Num}, {}}},
+      {"tap-at", {{Coord, Coord}, {}}},
       {"key", {{Name}, {}}},
-      {"expect-scene", {{Int}, {}}},
+      {"expect-scene", {{Scene}, {}}},
       {"expect-pref", {{Name, Text}, {}}},
       {"expect-state", {{Name, Text}, {}}},
-      {"expect-pos", {{Name, Num, Num}, {Num}}},
+      {"expect-pos", {{Name, Coord, Coord}, {Coord}}},
       {"screenshot", {{Text}, {}}},
       {"quit", {{}, {}}},
   };
@@ -49,7 +53,34 @@ bool ParseNumber(const std::string& s, double& out) {
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// Why `v` cannot be an argument of this kind; empty when it can. Checked before any conversion,
+// so that the runner's casts to int, float and frame counts are always defined.
+std::string OutOfRange(Arg kind, double v) {
+  auto limit = [](double l) { return std::to_string(static_cast<long long>(l)); };
+  if (kind == Time && (v < 0 || v > kMaxSeconds))
+    return "must be a time from 0 to " + limit(kMaxSeconds) + " seconds";
+  if (kind == Coord && std::abs(v) > kMaxCoordinate)
+    return "must be a position within " + limit(kMaxCoordinate) + " units of 0";
+  if (kind == Scene && (v != std::floor(v) || v < 0 || v > kMaxSceneIndex))
+    return "must be a scene number from 0 to " + std::to_string(kMaxSceneIndex);
+  return {};
+}
+
 }  // namespace
+
+std::string EscapedBytes(std::string_view text) {
+  std::string out;
+  for (unsigned char ch : text) {
+    if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+      out += static_cast<char>(ch);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+      out += hex;
+    }
+  }
+  return out;
+}
 
 double ScriptCommand::Number(size_t i) const {
   double v = 0;
@@ -70,7 +101,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     if (!(words >> cmd.op)) continue;
     for (std::string w; words >> w;) cmd.args.push_back(w);
     auto fail = [&](const std::string& what) {
-      throw LoadError(file + ":" + std::to_string(line) + ": " + what);
+      throw LoadError(file + ":" + std::to_string(line) + ": " + EscapedBytes(what));
     };
     auto it = Signatures().find(cmd.op);
     if (it == Signatures().end()) fail("unknown command \"" + cmd.op + "\"");
@@ -83,15 +114,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
            " arguments, found " + std::to_string(n));
     for (size_t i = 0; i < n; ++i) {
       Arg kind = i < sig.required.size() ? sig.required[i] : sig.optional[i - sig.required.size()];
+      if (kind == Name || kind == Text) continue;
+      std::string which = "argument " + std::to_string(i + 1) + " of \"" + cmd.op + "\"";
       double v;
-      if ((kind == Num || kind == Int) && !ParseNumber(cmd.args[i], v))
-        fail("argument " + std::to_string(i + 1) + " of \"" + cmd.op + "\" must be a number, found \"" +
-             cmd.args[i] + "\"");
-      if (kind == Int && v != std::floor(v))
-        fail("argument " + std::to_string(i + 1) + " of \"" + cmd.op +
-             "\" must be a whole number, found \"" + cmd.args[i] + "\"");
-      if (kind == Num && v < 0 && (cmd.op.rfind("wait", 0) == 0 || (cmd.op == "drag" && i == 3)))
-        fail("a time cannot be negative, found \"" + cmd.args[i] + "\"");
+      if (!ParseNumber(cmd.args[i], v))
+        fail(which + " must be a number, found \"" + cmd.args[i] + "\"");
+      if (std::string why = OutOfRange(kind, v); !why.empty())
+        fail(which + " " + why + ", found \"" + cmd.args[i] + "\"");
     }
     if (cmd.op == "key" && cmd.args[0] != "back" && cmd.args[0] != "sound")
       fail("unknown key \"" + cmd.args[0] + "\" (known: back, sound)");
@@ -101,11 +130,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 }
 
 InputScript InputScript::Load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file + ": cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return Parse(buf.str(), file);
+  // A pipe is fine (a script made on the fly); a folder or endless bytes are not.
+  FileRead r = ReadBounded(file, kMaxScriptBytes, /*regularOnly=*/false);
+  if (r.status != FileRead::Ok) throw LoadError(Describe(file, r));
+  return Parse(r.text, file);
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ std::string Fmt(double v) {
 
 struct ScriptRunner::State {
   int command = 0;  // index of the command being run
+  // Frames the driver ran for the script. Waits count these, not world time, which stands still
+  // while a full-screen ad pauses the world: every timeout fires.
+  long long frames = 0;
   std::vector<std::pair<int, std::string>> steps;  // (command index when seen, Class.Name)
   size_t consumed = 0;  // steps before this one were used up by a wait-step
   int listener = 0;
@@ -65,6 +68,8 @@ ScriptRunner::~ScriptRunner() {
 
 bool ScriptRunner::Step() {
   if (finished_) return false;
+  if (started_) ++state_->frames;  // every call after the first follows a frame
+  started_ = true;
   task_->handle.resume();
   if (task_->handle.done()) finished_ = true;
   return !finished_;
@@ -72,14 +77,23 @@ bool ScriptRunner::Step() {
 
 ScriptRunner::Task ScriptRunner::Run() {
   const double dt = World::kFrameTime;
+  // The frames a time takes (the parser bounds it, so this fits).
+  auto framesFor = [dt](double seconds) {
+    return static_cast<long long>(std::ceil(seconds / dt - 1e-6));
+  };
   for (size_t i = 0; i < script_.commands.size(); ++i) {
     const ScriptCommand& c = script_.commands[i];
     state_->command = static_cast<int>(i);
+    // Commands see a scene only once it has run a frame, its Begin with it (a paused world runs
+    // none: an ad over a new scene is closed by the commands themselves).
+    while (world_.sceneFrames() < 1 && !world_.paused && !world_.quitRequested())
+      co_await OneFrame{};
     std::string where = script_.file + ":" + std::to_string(c.line) + ": ";
     auto fail = [&](int code, const std::string& what) {
       exitCode_ = code;
-      message_ = where + what;
+      message_ = where + EscapedBytes(what);
     };
+    auto framesFromNow = [&](long long n) { return state_->frames + n; };
     auto screenOf = [&](double x, double y) {
       return world_.WorldToScreen({static_cast<float>(x), static_cast<float>(y)});
     };
@@ -94,17 +108,18 @@ ScriptRunner::Task ScriptRunner::Run() {
       if (hooks_.uiButton) return hooks_.uiButton(name);
       return std::nullopt;
     };
-    // Waits until `ready` holds, for at most `timeout` simulated seconds.
+    // A wait's timeout in seconds, 60 unless the line gives one.
     auto timeoutOf = [&](size_t argIndex) {
       return c.args.size() > argIndex ? c.Number(argIndex) : 60.0;
     };
 
     if (c.op == "wait") {
-      double end = world_.time() + c.Number(0);
-      while (world_.time() + 1e-9 < end) co_await OneFrame{};
+      for (long long end = framesFromNow(framesFor(c.Number(0))); state_->frames < end;)
+        co_await OneFrame{};
     } else if (c.op == "wait-scene" || c.op == "wait-draggable" || c.op == "wait-enabled" ||
                c.op == "wait-step") {
-      double limit = timeoutOf(1), end = world_.time() + limit;
+      double limit = timeoutOf(1);
+      long long end = framesFromNow(framesFor(limit));
       std::string what;
       auto ready = [&]() -> bool {
         if (c.op == "wait-scene") {
@@ -141,7 +156,7 @@ ScriptRunner::Task ScriptRunner::Run() {
         return hooks_.uiButton && hooks_.uiButton(c.args[0]).has_value();
       };
       while (!ready()) {
-        if (world_.time() + 1e-9 >= end || world_.quitRequested()) {
+        if (state_->frames >= end || world_.quitRequested()) {
           fail(3, "timed out after " + Fmt(limit) + " s waiting for " + what);
           co_return;
         }
@@ -152,8 +167,8 @@ ScriptRunner::Task ScriptRunner::Run() {
       queue(c.op == "move" ? PointerEvent::Move : PointerEvent::Press, s);
       co_await OneFrame{};
       if (c.op == "tap-at") {
-        double end = world_.time() + 0.1;
-        while (world_.time() + 1e-9 < end) co_await OneFrame{};
+        for (long long end = framesFromNow(framesFor(0.1)); state_->frames < end;)
+          co_await OneFrame{};
         queue(PointerEvent::Release, s);
         co_await OneFrame{};
       }
@@ -169,8 +184,8 @@ ScriptRunner::Task ScriptRunner::Run() {
       queue(PointerEvent::Press, *s);
       co_await OneFrame{};
       if (c.op == "tap") {
-        double end = world_.time() + 0.1;
-        while (world_.time() + 1e-9 < end) co_await OneFrame{};
+        for (long long end = framesFromNow(framesFor(0.1)); state_->frames < end;)
+          co_await OneFrame{};
         queue(PointerEvent::Release, *s);
         co_await OneFrame{};
       }
@@ -188,9 +203,10 @@ ScriptRunner::Task ScriptRunner::Run() {
       queue(PointerEvent::Press, *s);
       co_await OneFrame{};
       double seconds = c.args.size() > 3 ? c.Number(3) : 0.5;
-      int frames = std::max(1, static_cast<int>(std::lround(seconds / dt)));
-      for (int f = 1; f <= frames; ++f) {
-        Vec2 p = pressWorld + (pointerEnd - pressWorld) * (static_cast<float>(f) / frames);
+      long long frames = std::max(1LL, std::llround(seconds / dt));
+      for (long long f = 1; f <= frames; ++f) {
+        Vec2 p = pressWorld +
+                 (pointerEnd - pressWorld) * (static_cast<float>(f) / static_cast<float>(frames));
         queue(PointerEvent::Move, world_.WorldToScreen(p));
         co_await OneFrame{};
       }

@@ -1,6 +1,8 @@
 #pragma once
 // Plays an input script against a world, one frame at a time. The driver calls Step() before
 // every frame; the script queues pointer input, checks expectations and waits.
+// Waits and timeouts count the frames run, paused ones too. Every command waits until the current
+// scene has run its first frame.
 // Exit codes: 0 all held, 1 an expectation failed, 2 unknown object or bad use, 3 a wait timed out.
 #include <functional>
 #include <memory>
@@ -45,6 +47,7 @@ class ScriptRunner {
   int exitCode_ = 0;
   std::string message_;
   bool finished_ = false;
+  bool started_ = false;
 };
 
 }  // namespace engine

@@ -53,8 +53,9 @@ bool RingOpaque(SDL_Surface* s) {
 
 SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
                                  const SpriteCache* cache) {
+  maxSide = std::min(maxSide, kMaxRasterSide);
   float longest = std::max(sprite.sizePx.x, sprite.sizePx.y) * scale;
-  if (longest > maxSide) scale *= maxSide / longest;
+  if (longest > static_cast<float>(maxSide)) scale *= static_cast<float>(maxSide) / longest;
   SpritePixels out;
   std::string key;
   if (cache) {

@@ -2,16 +2,17 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
 
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
+#include "platform/log.hpp"
 
 namespace engine {
 
@@ -20,13 +21,20 @@ using nlohmann::json;
 
 namespace {
 
+// A root size past the ceiling is a mistake in the file (a sprite wider than eighty screens):
+// said once, and shrunk to the ceiling keeping its shape, so that it cannot ask for gigabytes.
+Vec2 WithinCeiling(const fs::path& file, Vec2 size) {
+  float longest = std::max(size.x, size.y);
+  if (longest <= kMaxSpriteSizePx) return size;
+  Warn(file.string() + ": the <svg> element's size " + std::to_string(std::lround(size.x)) + "x" +
+       std::to_string(std::lround(size.y)) + " px is beyond the " +
+       std::to_string(static_cast<int>(kMaxSpriteSizePx)) + " px a sprite may have; drawn at that");
+  return size * (kMaxSpriteSizePx / longest);
+}
+
 // The root element's width and height, or its viewBox size.
 Vec2 SvgSize(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  std::string text = buf.str();
+  std::string text = ReadTextFile(file);
   size_t open = text.find("<svg");
   size_t close = open == std::string::npos ? open : text.find('>', open);
   if (close == std::string::npos) throw LoadError(file.string() + ": no <svg> element");
@@ -63,10 +71,13 @@ Vec2 SvgSize(const fs::path& file) {
     return out > 0 && std::isfinite(out);
   };
   Vec2 size;
-  if (number(attribute("width"), size.x) && number(attribute("height"), size.y)) return size;
+  if (number(attribute("width"), size.x) && number(attribute("height"), size.y))
+    return WithinCeiling(file, size);
   std::istringstream box(attribute("viewBox"));
   float x, y;
-  if (box >> x >> y >> size.x >> size.y && size.x > 0 && size.y > 0) return size;
+  if (box >> x >> y >> size.x >> size.y && size.x > 0 && size.y > 0 && std::isfinite(size.x) &&
+      std::isfinite(size.y))
+    return WithinCeiling(file, size);
   throw LoadError(file.string() +
                   ": the <svg> element needs width and height in px (or a viewBox)");
 }

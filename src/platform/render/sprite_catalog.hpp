@@ -15,6 +15,9 @@
 
 namespace engine {
 
+// The largest side a sprite's root may give, in SVG px (80 world units; the art stays far below).
+inline constexpr float kMaxSpriteSizePx = 8192;
+
 struct SpriteInfo {
   std::filesystem::path file;
   Vec2 sizePx;             // SVG px; 100 px = 1 world unit
