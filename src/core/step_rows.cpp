@@ -1,5 +1,7 @@
 #include "core/step_rows.hpp"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "interaction/hint_arrow.hpp"
@@ -7,9 +9,12 @@
 #include "interaction/tap_button.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/collider.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/particles.hpp"
+#include "platform/routine.hpp"
+#include "platform/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world.hpp"
 
@@ -34,16 +39,27 @@ Part* PartOf(const engine::Behaviour& controller, std::string_view name) {
   return part;
 }
 
+void Warn(const engine::Behaviour& controller, const Row& r, std::string_view what) {
+  engine::Warn(std::string(controller.TypeName()) + ": step \"" + std::string(r.step) + "\" " +
+               std::string(what));
+}
+
+engine::Routine Later(double seconds, std::span<const Row> table, std::string_view group,
+                      engine::Behaviour& controller, Tweens& tweens, Hooks hooks) {
+  co_await engine::Wait(seconds);
+  Run(table, group, controller, tweens, hooks);
+}
+
 }  // namespace
 
-void Apply(const Row& r, const engine::Behaviour& controller, Tweens& tweens,
-           const CustomAction& custom) {
+void Apply(const Row& r, engine::Behaviour& controller, Tweens& tweens, const Hooks& hooks,
+           std::span<const Row> table) {
   engine::World& w = controller.world();
   engine::GameObject* self = &controller.gameObject();
   switch (r.action) {
-    case Do::FadeIn:
+    case Do::Fade:
       if (engine::GameObject* o = Named(controller, r.object))
-        engine::tween::FadeTo(*o, {.alpha = 1,
+        engine::tween::FadeTo(*o, {.alpha = r.alpha,
                                    .time = r.time,
                                    .delay = r.delay,
                                    .onComplete = std::string(r.next),
@@ -55,6 +71,43 @@ void Apply(const Row& r, const engine::Behaviour& controller, Tweens& tweens,
     case Do::Scales:
       tweens.Scales(r.object, r.x, r.y, r.time, r.delay, r.ease, r.next, self);
       break;
+    case Do::ScalesLoop:
+      tweens.ScalesLoop(r.object, r.x, r.y, r.time, r.delay, r.ease, r.loop, r.next, self);
+      break;
+    case Do::Spin:
+      if (engine::GameObject* o = Named(controller, r.object))
+        engine::tween::RotateTo(*o, {.z = r.angle,
+                                     .speed = r.speed,
+                                     .ease = Ease::linear,
+                                     .loop = engine::tween::LoopType::loop});
+      break;
+    case Do::Place:
+      tweens.LocalPosition(r.object, r.x, r.y);
+      break;
+    case Do::LocalScale:
+      tweens.LocalScale(r.object, r.x, r.y);
+      break;
+    case Do::Angle:
+      tweens.EulerAngleRotation(r.object, 0, 0, r.angle);
+      break;
+    case Do::Clr:
+      tweens.Clr(r.object, r.alpha);
+      break;
+    case Do::Material:
+      if (auto* s = PartOf<engine::SpriteRenderer>(controller, r.object)) {
+        // This object's colour only, also where the scene shares its material (as fades do).
+        if (s->material.use_count() > 1)
+          s->material = std::make_shared<engine::Material>(*s->material);
+        s->material->color = {1, 1, 1, r.alpha};
+      }
+      break;
+    case Do::Order:
+      tweens.SortingOrders(r.object, r.order);
+      break;
+    case Do::Reparent:
+      if (engine::GameObject* o = Named(controller, r.object))
+        if (engine::GameObject* parent = Named(controller, r.parent)) o->SetParentKeepWorld(parent);
+      break;
     case Do::Arrow:
       downArrow(w, r.x, r.y);
       break;
@@ -65,6 +118,11 @@ void Apply(const Row& r, const engine::Behaviour& controller, Tweens& tweens,
     case Do::Disable:
       if (auto* button = PartOf<TapButton>(controller, r.object))
         button->SetEnabled(r.action == Do::Enable);
+      break;
+    case Do::EnableCollider:
+    case Do::DisableCollider:
+      if (auto* c = PartOf<engine::BoxCollider>(controller, r.object))
+        c->enabled = r.action == Do::EnableCollider;
       break;
     case Do::PlaySound:
       if (auto* a = PartOf<engine::AudioSource>(controller, r.object)) a->Play();
@@ -84,6 +142,12 @@ void Apply(const Row& r, const engine::Behaviour& controller, Tweens& tweens,
     case Do::StopTweens:
       if (engine::GameObject* o = Named(controller, r.object)) engine::tween::Stop(*o);
       break;
+    case Do::Release:
+      if (!hooks.release)
+        Warn(controller, r, "releases an item and the scene gives no drag behaviour");
+      else if (engine::GameObject* o = Named(controller, r.object))
+        hooks.release(*o);
+      break;
     case Do::Praise:
       Praise(w);
       break;
@@ -93,20 +157,32 @@ void Apply(const Row& r, const engine::Behaviour& controller, Tweens& tweens,
     case Do::Set:
       GameManager::Instance().*r.flag = true;
       break;
+    case Do::Clear:
+      GameManager::Instance().*r.flag = false;
+      break;
+    case Do::Call:
+      controller.Invoke(r.next, std::nullopt);
+      break;
+    case Do::Group:
+      if (table.empty()) Warn(controller, r, "names a group and has no table to find it in");
+      Run(table, r.next, controller, tweens, hooks);
+      break;
+    case Do::After:
+      controller.StartRoutine(Later(r.time, table, r.next, controller, tweens, hooks));
+      break;
     case Do::Custom:
-      if (custom)
-        custom(r);
+      if (hooks.custom)
+        hooks.custom(r);
       else
-        engine::Warn(std::string(controller.TypeName()) + ": step \"" + std::string(r.step) +
-                     "\" has a scene action and no hook for it");
+        Warn(controller, r, "has a scene action and no hook for it");
       break;
   }
 }
 
-void Run(std::span<const Row> table, std::string_view step, const engine::Behaviour& controller,
-         Tweens& tweens, const CustomAction& custom) {
+void Run(std::span<const Row> table, std::string_view step, engine::Behaviour& controller,
+         Tweens& tweens, const Hooks& hooks) {
   for (const Row& r : table)
-    if (r.step == step) Apply(r, controller, tweens, custom);
+    if (r.step == step) Apply(r, controller, tweens, hooks, table);
 }
 
 }  // namespace game::steps

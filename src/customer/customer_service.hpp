@@ -3,7 +3,8 @@
 // drinks stand): the car drives up with its wheels turning and stops; at the end the bag slides
 // onto the counter, the hatch opens, the bag is handed over, the card goes into the machine, is
 // swiped, the key prints the receipt, receipt and card go back to the customer and the car
-// drives off. What differs between the scenes is one `ServiceVariant` constant.
+// drives off. What differs between the scenes is one `ServiceVariant` constant; the steps are the
+// rows of service_rows.hpp, built for that constant.
 //
 // A controller carries the steps by deriving from CustomerService next to its Script base, and
 // lists them in its step table, so completions, buttons and drops reach them by name:
@@ -23,7 +24,7 @@
 //     static constexpr auto kNeeds = Joined(kSceneObjects, kServiceObjects,
 //                                           OrderRowNames<3, false>(), ...);
 //     Tweens tweens{*this};
-//     Drink() : CustomerService(*this, tweens, kService) {}
+//     Drink() : CustomerService(*this, tweens, kService, customer::kServiceRows<kService>) {}
 //     void OrderText();  // the scene's own: TyreStop runs it by name
 //   };
 //
@@ -42,8 +43,10 @@
 #include <span>
 #include <string_view>
 
+#include "core/step_rows.hpp"
 #include "core/tweens.hpp"
 #include "customer/joined.hpp"
+#include "customer/service_rows.hpp"
 #include "customer/service_variant.hpp"
 #include "platform/behaviour.hpp"
 
@@ -56,31 +59,32 @@ class CustomerService {
       "AtmCard", "Text1", "Enter", "List", "Arrow"};
 
   // `controller` and `tweens` are the deriving controller and its facade; both are only kept,
-  // so they may still be under construction.
-  CustomerService(engine::Behaviour& controller, Tweens& tweens, const ServiceVariant& variant)
-      : controller_(controller), tweens_(tweens), variant_(variant) {}
+  // so they may still be under construction. `rows` is customer::kServiceRows<variant>.
+  CustomerService(engine::Behaviour& controller, Tweens& tweens, const ServiceVariant& variant,
+                  std::span<const steps::Row> rows)
+      : controller_(controller), tweens_(tweens), variant_(variant), rows_(rows) {}
 
   // Arrival.
-  void TyreStop();
+  void TyreStop() { Run("TyreStop"); }
   void KfsEffect() {}  // nothing to do; a scene may bind it
 
   // Checkout, in play order. BagBM, AtmCardAl, SlipBM and CardBM are the drops' steps.
-  void BagM();
-  void DoorAl();
-  void DoorOpen();
-  void BagBM();
-  void BagClr();
-  void AtmCardDrag();
-  void AtmCardAl();
-  void CardSwipe();
-  void Text();
-  void EnterBtn();
-  void SlipDrag();
-  void SlipBM();
-  void AtmAgainD();
-  void CardBM();
-  void AtmMachinBM();
-  void CarBM();
+  void BagM() { Run("BagM"); }
+  void DoorAl() { Run("DoorAl"); }
+  void DoorOpen() { Run("DoorOpen"); }
+  void BagBM() { Run("BagBM"); }
+  void BagClr() { Run("BagClr"); }
+  void AtmCardDrag() { Run("AtmCardDrag"); }
+  void AtmCardAl() { Run("AtmCardAl"); }
+  void CardSwipe() { Run("CardSwipe"); }
+  void Text() { Run("Text"); }
+  void EnterBtn() { Run("EnterBtn"); }
+  void SlipDrag() { Run("SlipDrag"); }
+  void SlipBM() { Run("SlipBM"); }
+  void AtmAgainD() { Run("AtmAgainD"); }
+  void CardBM() { Run("CardBM"); }
+  void AtmMachinBM() { Run("AtmMachinBM"); }
+  void CarBM() { Run("CarBM"); }
   void Kfs2Effect() {}  // nothing to do; a scene may bind it
 
   // The steps above as rows of T's step table.
@@ -112,22 +116,21 @@ class CustomerService {
 
  protected:
   // Both wheels turn, one turn every 1.44 s, until TyreStop stops every tween on them.
-  void WheelSpin();
+  void WheelSpin() { Run("WheelSpin"); }
   // The car drives to its stop at the serving window in 3 s; then TyreStop.
-  void DriveIn();
+  void DriveIn() { Run("DriveIn"); }
   // Makes the named item the one to use now: the wobble and the scene's drag behaviour.
   void Offer(std::string_view name);
 
  private:
-  engine::Routine SlipShow();
-  engine::Routine EngineOffAfter(double seconds);
+  // Runs the service table's rows of `step`, in order.
+  void Run(std::string_view step);
   void Engine(bool running);
-  engine::GameObject* target() const { return &controller_.gameObject(); }
-  engine::World& scene() const { return controller_.world(); }
 
   engine::Behaviour& controller_;
   Tweens& tweens_;
   const ServiceVariant& variant_;
+  std::span<const steps::Row> rows_;
 };
 
 // A controller's own steps followed by the customer-service steps.

@@ -1,30 +1,30 @@
 #include "delivery/delivery_food.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "core/game_manager.hpp"
-#include "customer/scene_parts.hpp"
+#include "delivery/delivery_rows.hpp"
 #include "interaction/button_effect.hpp"
 #include "interaction/hint_arrow.hpp"
 #include "interaction/tap_button.hpp"
 #include "platform/object.hpp"
+#include "platform/sprite.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
 
 namespace game {
 
-namespace {
+using delivery::Own;
 
-constexpr Ease kLinear = Ease::linear, kElastic = Ease::easeOutElastic;
-constexpr int kKitchenScene = 3, kLevelsScene = 1;
+namespace {
 
 // Rows 4 to 6 come into view as the list moves up by these, one scroll before each row.
 constexpr float kDealScroll[] = {0.39f, 0.76f, 1.15f};
 constexpr int kFirstScrolledRow = 4;
-
-// The second-visit pose: the car waits at the window, its wheels where the drive-in left them.
-constexpr float kParkedX = 0.9408963f, kParkedY = -0.514661f, kParkedWheelAngle = 28.94f;
+// BoxClr hides the bag's own child and the seven items packed into it.
+constexpr int kBagContents = 8;
 
 }  // namespace
 
@@ -75,49 +75,19 @@ std::span<const engine::Step<DeliveryFood>> DeliveryFood::Steps() {
 void DeliveryFood::Init() {
   GameManager& gm = GameManager::Instance();
   if (!gm.Resumes) return;
-  engine::World& w = world();
   gm.objs = 1;
   gm.DlvryBurger1 = gm.DlvryBurger2 = gm.DlvryBurgerAll = false;
-  EnableButton(w, "Enter", false);
-  if (gm.Randm == 1) {
-    tweens.Clr("Burger1", 1);
-    tweens.Clr("Burger2", 0);
-  } else if (gm.Randm == 2) {
-    tweens.Clr("Burger1", 1);
-    tweens.Clr("Burger2", 1);
-  }
-  for (std::string_view button : {"Door2", "Box", "AtmCard"}) EnableButton(w, button, false);
-  tweens.Clr("Text1", 0);
-  SetMaterialAlpha(w, "OrderText", 0);
-  ShowKnownOrder();
-  for (const OrderRow& row : kOrderRows) SetMaterialAlpha(w, row.tick, 0);
-  tweens.LocalPosition("Car", kParkedX, kParkedY);
-  tweens.EulerAngleRotation("Tyre1", 0, 0, kParkedWheelAngle);
-  tweens.EulerAngleRotation("Tyre2", 0, 0, kParkedWheelAngle);
-  tweens.ChangeSprite("Order2", "Burger" + std::to_string(gm.Randm));
-  tweens.LocalPosition("Mover", 0, 0);
-  Call("BagM");
+  Run("Resume");
 }
 
 // The first visit: a new order and the customer's arrival.
 void DeliveryFood::Begin() {
-  engine::World& w = world();
   GameManager& gm = GameManager::Instance();
-  EnableButton(w, "Enter", false);
+  Run("Begin");
   if (gm.Resumes) return;
-  EnableButton(w, "Door2", false);
-  EnableButton(w, "Box", false);
-  gm.Randm = w.random.Range(1, 3);
+  gm.Randm = world().random.Range(1, 3);
   DealCounter = 1;
-  tweens.Clr("Text1", 1);
-  SetMaterialAlpha(w, "OrderText", 0);
-  for (const OrderRow& row : kOrderRows) {
-    tweens.Clr(row.order, 0);
-    tweens.Clr(row.shape, 0);
-    SetMaterialAlpha(w, row.shapes, 0);
-    SetMaterialAlpha(w, row.orders, 0);
-  }
-  for (const OrderRow& row : kOrderRows) SetMaterialAlpha(w, row.tick, 0);
+  Run("NewOrder");
   WheelSpin();
   DriveIn();
 }
@@ -130,7 +100,7 @@ void DeliveryFood::Tick() {
   bool allIn =
       (gm.Randm == 1 && gm.DlvryBurger1) || (gm.Randm == 2 && gm.DlvryBurger1 && gm.DlvryBurger2);
   if (!allIn) return;
-  tweens.Moves("Mover", 0, 0, 0.5f, 0, kLinear, "BurgerTick", &gameObject());
+  tweens.Moves("Mover", 0, 0, 0.5f, 0, delivery::kLinear, "BurgerTick", &gameObject());
   gm.DlvryBurgerAll = true;
 }
 
@@ -138,46 +108,57 @@ void DeliveryFood::downArrow(float pX, float pY) {
   game::downArrow(world(), pX, pY);
 }
 
-// ---- the caption and the deal ----
-
-void DeliveryFood::FadeIn(std::string_view name, std::string_view next) {
-  Fade(world(), name, 1, 0, next, &gameObject());
+void DeliveryFood::Run(std::string_view step) {
+  steps::Run(delivery::kRows, step, *this, tweens,
+             steps::Hooks([this](const steps::Row& r) { SceneAction(r); }, kService.makeDraggable));
 }
 
-void DeliveryFood::FadeInRow(int n, std::string_view next) {
-  const OrderRow& row = kOrderRows[static_cast<std::size_t>(n - 1)];
-  FadeIn(row.orders, "");
-  FadeIn(row.shapes, next);
-}
-
-// The dealt rows give way to the rows' own pictures, with row 2 showing the order's burgers.
-void DeliveryFood::ShowKnownOrder() {
+void DeliveryFood::SceneAction(const steps::Row& r) {
+  GameManager& gm = GameManager::Instance();
   engine::World& w = world();
-  for (const OrderRow& row : kOrderRows) {
-    tweens.Clr(row.order, 1);
-    tweens.Clr(row.shape, 1);
-    SetMaterialAlpha(w, row.shapes, 0);
-    SetMaterialAlpha(w, row.orders, 0);
+  switch (r.As<Own>()) {
+    case Own::OrderedBurgers:
+      if (gm.Randm == 1) {
+        tweens.Clr("Burger1", 1);
+        tweens.Clr("Burger2", 0);
+      } else if (gm.Randm == 2) {
+        tweens.Clr("Burger1", 1);
+        tweens.Clr("Burger2", 1);
+      }
+      break;
+    case Own::BurgerRow:
+      tweens.ChangeSprite("Order2", "Burger" + std::to_string(gm.Randm));
+      break;
+    case Own::Wobble:
+      if (engine::GameObject* o = w.Find(r.object)) o->Add<game::ButtonEffect>();
+      break;
+    case Own::NextGoesBack:
+      if (engine::GameObject* next = w.Find(r.object))
+        if (auto* button = next->Get<TapButton>()) button->TouchUp = "Next2Scene";
+      break;
+    case Own::Unlock:
+      if (w.store) w.store->SetInt("lock", 1);
+      break;
+    case Own::OfferDueObject:
+      Offer(DueObject());
+      break;
+    case Own::HideBagContents:
+      // However few children the bag has, only those are touched.
+      if (engine::GameObject* bag = w.Find(r.object)) {
+        const int hidden = std::min(kBagContents, bag->childCount());
+        for (int i = 0; i < hidden; ++i)
+          if (auto* s = bag->Child(i)->Get<engine::SpriteRenderer>()) s->color = {1, 1, 1, 0};
+      }
+      break;
   }
 }
 
-void DeliveryFood::OrderText() {
-  FadeIn("OrderText", "ButtonEffect");
-}
+// ---- the deal ----
 
-void DeliveryFood::ButtonEffect() {
-  if (engine::GameObject* caption = world().Find("OrderText")) caption->Add<game::ButtonEffect>();
-  Fade(world(), "OrderText", 0, 1, "DealShow", &gameObject());
-}
-
-void DeliveryFood::DealShow() {
-  FadeInRow(DealCounter, "AgainDealShow");
-}
-void DeliveryFood::FifthDealShow() {
-  FadeInRow(DealCounter, "AgainDealShow");
-}
-void DeliveryFood::DealALlShow() {
-  FadeInRow(DealCounter, "DealRev");
+void DeliveryFood::FadeInRow(int n, std::string_view next) {
+  const OrderRow& row = kOrderRows[static_cast<std::size_t>(n - 1)];
+  steps::Apply(steps::Fade("", row.orders, 1, delivery::kFadeTime), *this, tweens);
+  steps::Apply(steps::Fade("", row.shapes, 1, delivery::kFadeTime, 0, next), *this, tweens);
 }
 
 void DeliveryFood::AgainDealShow() {
@@ -185,44 +166,11 @@ void DeliveryFood::AgainDealShow() {
   if (k < kFirstScrolledRow) {
     FadeInRow(k, "AgainDealShow");
   } else if (k < kFirstScrolledRow + static_cast<int>(std::size(kDealScroll))) {
-    tweens.Moves("Mover", 0, kDealScroll[k - kFirstScrolledRow], 0.5f, 0, kLinear, "FifthDealShow",
-                 &gameObject());
+    tweens.Moves("Mover", 0, kDealScroll[k - kFirstScrolledRow], 0.5f, 0, delivery::kLinear,
+                 "FifthDealShow", &gameObject());
   } else {
-    EndDeal();
+    Run("DealRev");  // at once, within this step
   }
-}
-
-void DeliveryFood::DealRev() {
-  EndDeal();
-}
-
-void DeliveryFood::EndDeal() {
-  ShowKnownOrder();
-  tweens.ChangeSprite("Order2", "Burger" + std::to_string(GameManager::Instance().Randm));
-  tweens.Moves("Mover", 0, 0, 0.5f, 0.1f, kLinear, "NextBtn", &gameObject());
-}
-
-// ---- leaving the scene ----
-
-void DeliveryFood::NextBtn() {
-  tweens.Moves("NextBtn", 3.322682f, -1.924677f, 1, 0.5f, kElastic, "", &gameObject());
-}
-
-void DeliveryFood::NextScene() {
-  GameManager::Instance().Resumes = true;
-  world().LoadScene(kKitchenScene);
-}
-
-void DeliveryFood::NextBtnM() {
-  if (engine::GameObject* next = world().Find("NextBtn"))
-    if (auto* button = next->Get<TapButton>()) button->TouchUp = "Next2Scene";
-  tweens.Moves("NextBtn", 1.359338f, -2.102321f, 1, 0, kElastic, "", &gameObject());
-}
-
-// Completing an order unlocks the drinks board for good.
-void DeliveryFood::Next2Scene() {
-  if (world().store) world().store->SetInt("lock", 1);
-  world().LoadScene(kLevelsScene);
 }
 
 }  // namespace game

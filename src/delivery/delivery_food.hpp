@@ -7,12 +7,14 @@
 // next button goes back to the level selection with the drinks board unlocked.
 //
 // The customer's arrival and the checkout are the shared customer-service steps; this class
-// adds the deal and the packing (delivery_packing.cpp).
+// adds the deal and the packing, as the rows of delivery_rows.hpp and, for the steps that count,
+// written out (the deal here, the packing in delivery_packing.cpp).
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/step_rows.hpp"
 #include "core/tweens.hpp"
 #include "customer/customer_service.hpp"
 #include "customer/joined.hpp"
@@ -54,7 +56,7 @@ class DeliveryFood : public engine::Script<DeliveryFood>, public CustomerService
   Tweens tweens{*this};
   int DealCounter = 1;  // the row being dealt, 1 to 6; 7 once the deal is over
 
-  DeliveryFood() : CustomerService(*this, tweens, kService) {}
+  DeliveryFood() : CustomerService(*this, tweens, kService, customer::kServiceRows<kService>) {}
 
   void Init() override;
   void Begin() override;
@@ -62,53 +64,54 @@ class DeliveryFood : public engine::Script<DeliveryFood>, public CustomerService
 
   // Called by the drops of DragDlevry.
   void ObjsM();
-  void Burger1M();
-  void Burger2M();
-  void PizzasSet();
-  void BoxBM();
+  void Burger1M() { Run("Burger1M"); }
+  void Burger2M() { Run("Burger2M"); }
+  void PizzasSet() { Run("PizzasSet"); }
+  void BoxBM() { Run("BoxBM"); }
   void downArrow(float pX, float pY);
 
   // The loose object whose turn it is: "Obj" followed by the game state's objs.
   static std::string DueObject();
 
  private:
-  // The caption and the deal.
-  void OrderText();
-  void ButtonEffect();
-  void DealShow();
+  // Each step runs its rows of the step table; the deal's steps count rows, and are written out.
+  void OrderText() { Run("OrderText"); }
+  void ButtonEffect() { Run("ButtonEffect"); }
+  void DealShow() { FadeInRow(DealCounter, "AgainDealShow"); }
   void AgainDealShow();
-  void FifthDealShow();
-  void DealALlShow();
-  void DealRev();
-  void NextBtn();
-  void NextScene();
-  void NextBtnM();
-  void Next2Scene();
+  void FifthDealShow() { FadeInRow(DealCounter, "AgainDealShow"); }
+  void DealALlShow() { FadeInRow(DealCounter, "DealRev"); }
+  void DealRev() { Run("DealRev"); }
+  void NextBtn() { Run("NextBtn"); }
+  void NextScene() { Run("NextScene"); }
+  void NextBtnM() { Run("NextBtnM"); }
+  void Next2Scene() { Run("Next2Scene"); }
 
-  // The packing.
-  void PlateM();
-  void ObjectsD();
+  // The packing; AgainD and BurgersD count (delivery_packing.cpp).
+  void PlateM() { Run("PlateM"); }
+  void ObjectsD() { Run("ObjectsD"); }
   void AgainD();
-  void SecondObjD();
-  void ThirdObjD();
-  void FourObjD();
-  void SecondTikClr();
-  void FiveTikClr();
+  void SecondObjD() { Run("SecondObjD"); }
+  void ThirdObjD() { Run("ThirdObjD"); }
+  void FourObjD() { Run("FourObjD"); }
+  void SecondTikClr() { Run("SecondTikClr"); }
+  void FiveTikClr() { Run("FiveTikClr"); }
   void BurgersD();
-  void Burger1Set();
-  void Burger2Set();
-  void BurgerTick();
-  void AllObjsBagChild();
-  void PizzaD();
-  void BoxClose();
-  void LaskTick();
-  void PizzasBoxD();
-  void BoxClr();
+  void Burger1Set() { Run("Burger1Set"); }
+  void Burger2Set() { Run("Burger2Set"); }
+  void BurgerTick() { Run("BurgerTick"); }
+  void AllObjsBagChild() { Run("AllObjsBagChild"); }
+  void PizzaD() { Run("PizzaD"); }
+  void BoxClose() { Run("BoxClose"); }
+  void LaskTick() { Run("LaskTick"); }
+  void PizzasBoxD() { Run("PizzasBoxD"); }
+  void BoxClr() { Run("BoxClr"); }
 
+  void Run(std::string_view step);
+  // The hook of the table's Custom rows.
+  void SceneAction(const steps::Row& row);
+  // Fades in the dealt row n ("Orders"n, "Shapes"n); `next` follows the second fade.
   void FadeInRow(int n, std::string_view next);
-  void ShowKnownOrder();
-  void EndDeal();
-  void FadeIn(std::string_view name, std::string_view next);
 };
 
 }  // namespace game

@@ -5,8 +5,8 @@
 // full cup, then drops the cups into the bag one by one. The customer is served and pays by card,
 // drives off, and the scene ends with a cheer and the home and replay buttons.
 //
-// The arrival and the checkout are the shared customer-service steps; the dispensers are in
-// dispensers.cpp.
+// The arrival and the checkout are the shared customer-service steps; the scene's own steps are
+// the rows of drink_rows.hpp, and the drink's rising in a cup is in dispensers.cpp.
 #include <array>
 #include <span>
 #include <string>
@@ -59,18 +59,18 @@ class Drink : public engine::Script<Drink>, public LoadingOverlay, public Custom
 
   Tweens tweens{*this};
 
-  Drink() : CustomerService(*this, tweens, kService) {}
+  Drink() : CustomerService(*this, tweens, kService, customer::kServiceRows<kService>) {}
 
   void Begin() override;
   void Tick() override;
 
   // Called by the drops of DragDrink.
-  void FirstGlass();
-  void SecondGlass();
-  void ButtonAL();
-  void FirstLid();
-  void SecondLid();
-  void FinalLid();
+  void FirstGlass() { Run("FirstGlass"); }
+  void SecondGlass() { Run("SecondGlass"); }
+  void ButtonAL() { Run("ButtonAL"); }
+  void FirstLid() { Run("FirstLid"); }
+  void SecondLid() { Run("SecondLid"); }
+  void FinalLid() { Run("FinalLid"); }
   void GlassAgain();
   void downArrow(float pX, float pY);
 
@@ -78,31 +78,29 @@ class Drink : public engine::Script<Drink>, public LoadingOverlay, public Custom
   static std::string DueGlass();
 
  private:
-  void OrderText();
-  void Glass1D();
-  void GlassesD();
-  void dragBag();
-  void BtnsMF();
-  void Home();
-  void Replay();
+  // Each step runs its rows of the step table (drink_rows.hpp).
+  void OrderText() { Run("OrderText"); }
+  void Glass1D() { Run("Glass1D"); }
+  void GlassesD() { Run("GlassesD"); }
+  void dragBag() { Run("dragBag"); }
+  void BtnsMF() { Run("BtnsMF"); }
+  void Home() { Run("Home"); }
+  void Replay() { Run("Replay"); }
   void Rate() {}  // nothing to do; a scene may bind it
 
-  // The three dispensers (dispensers.cpp), twins by index 0 to 2.
-  void Btn1P() { Press(0); }
-  void Btn2P() { Press(1); }
-  void Btn3P() { Press(2); }
+  // The three dispensers, twins by index 0 to 2; the drink rises in Fill (dispensers.cpp).
+  void Btn1P() { Run("Btn1P"); }
+  void Btn2P() { Run("Btn2P"); }
+  void Btn3P() { Run("Btn3P"); }
   void FirstFilling() { StartRoutine(Fill(0)); }
   void SecondFilling() { StartRoutine(Fill(1)); }
   void ThirdFilling() { StartRoutine(Fill(2)); }
-  void Btn1Off() { Off(0); }
-  void Btn2Off() { Off(1); }
-  void Btn3Off() { Off(2); }
-  void Press(int dispenser);
+  void Btn1Off() { Run("Btn1Off"); }
+  void Btn2Off() { Run("Btn2Off"); }
+  void Btn3Off() { Run("Btn3Off"); }
   engine::Routine Fill(int dispenser);
-  void Off(int dispenser);
 
-  engine::Routine BadD();
-  void Leave(int scene);
+  void Run(std::string_view step);
 };
 
 }  // namespace game

@@ -68,7 +68,7 @@ class Stand : public engine::Script<Stand>, public game::CustomerService {
   }
 
   game::Tweens tweens{*this};
-  Stand() : CustomerService(*this, tweens, kService) {}
+  Stand() : CustomerService(*this, tweens, kService, game::customer::kServiceRows<kService>) {}
   void Arrive() {
     WheelSpin();
     DriveIn();
