@@ -1,6 +1,8 @@
 #include "platform/scene_loader.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/behaviour.hpp"
 #include "platform/camera.hpp"
@@ -21,11 +23,19 @@ void FileContext::Fail(const std::string& field, const std::string& message) con
 
 float ReadFloat(const json& v, const FileContext& ctx, const std::string& field) {
   if (!v.is_number()) ctx.Fail(field, "expected a number, found " + v.dump());
+  if (std::abs(v.get<double>()) > std::numeric_limits<float>::max())
+    ctx.Fail(field, "the number " + v.dump() + " is too large");
   return v.get<float>();
 }
 
 int ReadInt(const json& v, const FileContext& ctx, const std::string& field) {
   if (!v.is_number_integer()) ctx.Fail(field, "expected an integer, found " + v.dump());
+  // Tested before the conversion, unsigned as unsigned: 2^64 - 1 must not read as -1.
+  bool fits = v.is_number_unsigned()
+                  ? v.get<unsigned long long>() <= std::numeric_limits<int>::max()
+                  : v.get<long long>() >= std::numeric_limits<int>::min() &&
+                        v.get<long long>() <= std::numeric_limits<int>::max();
+  if (!fits) ctx.Fail(field, "the number " + v.dump() + " is too large");
   return v.get<int>();
 }
 

@@ -147,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_child", R"({"objects": [{"name": "P", "children": [{"name": "C", "rot": "x"}]}]})",
                  "object \"C\": rot: expected [x, y]"},
         BadScene{"number_beyond_a_double", "{\"objects\": [\n  {\"name\": \"A\", \"pos\": [1e999, 0]}]}",
-                 ":2:25: the number 1e999 is too large"}),
+                 ":2:25: the number 1e999 is too large"},
+        BadScene{"number_beyond_a_float", R"({"objects": [{"name": "A", "pos": [1e300, 0]}]})",
+                 "object \"A\": pos: the number 1e+300 is too large"},
+        // Read as an int, 2^64 - 1 was -1.
+        BadScene{"integer_beyond_an_int",
+                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder", "count": 18446744073709551615}]}]})",
+                 "behaviours.Recorder.count: the number 18446744073709551615 is too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, AFailedLoadLeavesNoHalfBuiltInitPending) {
