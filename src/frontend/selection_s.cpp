@@ -1,10 +1,12 @@
 #include "frontend/selection_s.hpp"
 
-#include <optional>
+#include <array>
 
 #include "ads/mob_ads_network.hpp"
 #include "core/game_manager.hpp"
 #include "core/pref_keys.hpp"
+#include "core/step_rows.hpp"
+#include "customer/joined.hpp"
 #include "frontend/required_field.hpp"
 #include "interaction/arrow1_effect.hpp"
 #include "interaction/tap_button.hpp"
@@ -23,45 +25,63 @@ using engine::GameObject;
 
 namespace {
 
-// One leg of a film: the truck's immediate settings, then its move (local space, linear) and
-// the step the move's end runs. A film's first leg places the truck, draws it behind everything
-// (order 1), starts its bounce and takes 5 s.
-struct FilmLeg {
-  std::string_view step;
-  std::string_view truck;
-  std::optional<engine::Vec2> start;
-  std::string_view sprite;
-  int order;
-  engine::Vec2 to;
-  float time;
-  std::string_view next;
-};
+using steps::ChangeSprite, steps::Clear, steps::Custom, steps::Moves, steps::Order, steps::Place,
+    steps::Scales, steps::ScalesLoop;
+
+// The films' own action: the camera's zoom routine named by the row's object (kZooms).
+enum class Own { CameraZoom };
 
 // A film's first leg starts on its road above the top of the tallest window, where the truck waits.
 constexpr engine::Vec2 kTruckStart{-4.594f, 4.6f}, kTruck2Start{3.508f, 4.6f};
 
-constexpr FilmLeg First(std::string_view step, std::string_view truck, engine::Vec2 start,
-                        std::string_view sprite, engine::Vec2 to, std::string_view next) {
-  return {step, truck, start, sprite, 1, to, 5, next};
+// One leg of a film: the truck's sprite and sorting order at once, then its move (local space,
+// linear) and the step the move's end runs. A film's first leg also places the truck, draws it
+// behind everything (order 1), starts its bounce and takes 5 s.
+constexpr std::array<steps::Row, 5> FirstLeg(std::string_view step, std::string_view truck,
+                                             engine::Vec2 start, std::string_view sprite,
+                                             engine::Vec2 to, std::string_view next) {
+  return {{
+      Place(step, truck, start.x, start.y),
+      ChangeSprite(step, truck, sprite),
+      Order(step, truck, 1),
+      ScalesLoop(step, truck, 1, 1.1f, 0.2f, Ease::linear, LoopType::pingPong),
+      Moves(step, truck, to.x, to.y, 5, 0, Ease::linear, next),
+  }};
 }
-constexpr FilmLeg Then(std::string_view step, std::string_view truck, std::string_view sprite,
-                       int order, engine::Vec2 to, float time, std::string_view next) {
-  return {step, truck, std::nullopt, sprite, order, to, time, next};
+constexpr std::array<steps::Row, 3> Leg(std::string_view step, std::string_view truck,
+                                        std::string_view sprite, int order, engine::Vec2 to,
+                                        float time, std::string_view next) {
+  return {{
+      ChangeSprite(step, truck, sprite),
+      Order(step, truck, order),
+      Moves(step, truck, to.x, to.y, time, 0, Ease::linear, next),
+  }};
+}
+// At its board the truck stops bouncing and the camera zooms in.
+constexpr std::array<steps::Row, 2> BusStop(std::string_view step, std::string_view truck,
+                                            std::string_view zoom) {
+  return {{
+      Scales(step, truck, 1, 1, 0.1f, 0, Ease::linear),
+      Custom(step, Own::CameraZoom, zoom),
+  }};
 }
 
-constexpr FilmLeg kLegs[] = {
-    First("FirstTruckStart", "Truck", kTruckStart, "truck-1", {-0.5288801f, 2.122671f},
-          "First2Truck"),
-    Then("First2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "First3Truck"),
-    Then("First3Truck", "Truck", "truck-1", 8, {-1.732033f, -0.635908f}, 3, "Bus1Stop"),
-    First("SecondTruckStart", "Truck", kTruckStart, "truck-1", {-0.5288801f, 2.122671f},
-          "Second2Truck"),
-    Then("Second2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "Second3Truck"),
-    Then("Second3Truck", "Truck", "truck-1", 8, {0.8881227f, -2.118303f}, 5, "Bus2Stop"),
-    First("ThirdTruckStart", "Truck2", kTruck2Start, "truck-4", {-0.6727522f, 2.105078f},
-          "Third2Truck"),
-    Then("Third2Truck", "Truck2", "truck-1", 5, {0.9510171f, 1.056545f}, 3, "Bus3Stop"),
-};
+constexpr auto kRows =
+    Joined(FirstLeg("FirstTruckStart", "Truck", kTruckStart, "truck-1", {-0.5288801f, 2.122671f},
+                    "First2Truck"),
+           Leg("First2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "First3Truck"),
+           Leg("First3Truck", "Truck", "truck-1", 8, {-1.732033f, -0.635908f}, 3, "Bus1Stop"),
+           BusStop("Bus1Stop", "Truck", "CameraZoom"),
+           std::array{Clear("FirstLavel", &GameManager::Resumes)},
+           FirstLeg("SecondTruckStart", "Truck", kTruckStart, "truck-1", {-0.5288801f, 2.122671f},
+                    "Second2Truck"),
+           Leg("Second2Truck", "Truck", "truck-4", 5, {-3.50883f, 0.3347006f}, 4, "Second3Truck"),
+           Leg("Second3Truck", "Truck", "truck-1", 8, {0.8881227f, -2.118303f}, 5, "Bus2Stop"),
+           BusStop("Bus2Stop", "Truck", "Camera1Zoom"),
+           FirstLeg("ThirdTruckStart", "Truck2", kTruck2Start, "truck-4", {-0.6727522f, 2.105078f},
+                    "Third2Truck"),
+           Leg("Third2Truck", "Truck2", "truck-1", 5, {0.9510171f, 1.056545f}, 3, "Bus3Stop"),
+           BusStop("Bus3Stop", "Truck2", "Camera2Zoom"));
 
 // The third film's fade names no curve: it takes the tween engine's default.
 const Ease kDefaultEase = tw::Args{}.ease;
@@ -192,32 +212,11 @@ void SelectionS::Board3Btn() {
   Call("ThirdTruckStart");
 }
 
-void SelectionS::Leg(std::string_view step) {
-  GameObject* self = &gameObject();
-  for (const FilmLeg& l : kLegs) {
-    if (l.step != step) continue;
-    if (l.start) tweens.LocalPosition(l.truck, l.start->x, l.start->y);
-    tweens.ChangeSprite(l.truck, l.sprite);
-    tweens.SortingOrders(l.truck, l.order);
-    if (l.start)
-      tweens.ScalesLoop(l.truck, 1, 1.1f, 0.2f, 0, Ease::linear, LoopType::pingPong, "", self);
-    tweens.Moves(l.truck, l.to.x, l.to.y, l.time, 0, Ease::linear, l.next, self);
-  }
-}
-
-void SelectionS::BusStop(std::string_view truck, const Zoom& zoom) {
-  tweens.Scales(truck, 1, 1, 0.1f, 0, Ease::linear, "", &gameObject());
-  StartRoutine(CameraZoom(zoom));
-}
-
-void SelectionS::Bus1Stop() {
-  BusStop("Truck", kZooms[0]);
-}
-void SelectionS::Bus2Stop() {
-  BusStop("Truck", kZooms[1]);
-}
-void SelectionS::Bus3Stop() {
-  BusStop("Truck2", kZooms[2]);
+void SelectionS::Run(std::string_view step) {
+  steps::Run(kRows, step, *this, tweens, [this](const steps::Row& r) {
+    for (const Zoom& zoom : kZooms)
+      if (zoom.name == r.object) StartRoutine(CameraZoom(zoom));
+  });
 }
 
 engine::Routine SelectionS::CameraZoom(const Zoom& zoom) {
@@ -242,10 +241,6 @@ engine::Routine SelectionS::CameraZoom(const Zoom& zoom) {
                                         .ease = zoom.fadeEase,
                                         .onComplete = std::string(zoom.finalStep),
                                         .onCompleteTarget = &gameObject()});
-}
-
-void SelectionS::FirstLavel() {
-  GameManager::Instance().Resumes = false;
 }
 
 void SelectionS::SecondLavel() {

@@ -56,24 +56,23 @@ class SelectionS : public engine::Script<SelectionS>, public LoadingOverlay {
   void Board1Btn();
   void Board2Btn();
   void Board3Btn();
-  void FirstTruckStart() { Leg("FirstTruckStart"); }
-  void First2Truck() { Leg("First2Truck"); }
-  void First3Truck() { Leg("First3Truck"); }
-  void Bus1Stop();
-  void FirstLavel();
-  void SecondTruckStart() { Leg("SecondTruckStart"); }
-  void Second2Truck() { Leg("Second2Truck"); }
-  void Second3Truck() { Leg("Second3Truck"); }
-  void Bus2Stop();
+  void FirstTruckStart() { Run("FirstTruckStart"); }
+  void First2Truck() { Run("First2Truck"); }
+  void First3Truck() { Run("First3Truck"); }
+  void Bus1Stop() { Run("Bus1Stop"); }
+  void FirstLavel() { Run("FirstLavel"); }
+  void SecondTruckStart() { Run("SecondTruckStart"); }
+  void Second2Truck() { Run("Second2Truck"); }
+  void Second3Truck() { Run("Second3Truck"); }
+  void Bus2Stop() { Run("Bus2Stop"); }
   void SecondLavel();
-  void ThirdTruckStart() { Leg("ThirdTruckStart"); }
-  void Third2Truck() { Leg("Third2Truck"); }
-  void Bus3Stop();
+  void ThirdTruckStart() { Run("ThirdTruckStart"); }
+  void Third2Truck() { Run("Third2Truck"); }
+  void Bus3Stop() { Run("Bus3Stop"); }
   void BoardsBack();
 
-  // Runs one leg of a film (the step's row of the film table).
-  void Leg(std::string_view step);
-  void BusStop(std::string_view truck, const Zoom& zoom);
+  // Runs the rows of the films' step table that belong to `step`, in order.
+  void Run(std::string_view step);
   engine::Routine CameraZoom(const Zoom& zoom);
   engine::Routine ComingSoon();
   // Puts camera and trucks back where the scene set them, under the white cover.
