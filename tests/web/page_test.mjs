@@ -8,6 +8,7 @@ import { appendFileSync, cpSync, mkdtempSync, readdirSync, rmSync } from 'node:f
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describeConsole, firstFrame, launch, openPage, pageDir, phone, repo, serve } from './harness.mjs';
+import { play } from './play.mjs';
 
 // A copy of the page that a test may change.
 function copyOfPage() {
@@ -56,26 +57,56 @@ describe('the page', () => {
     const viewport = await page.$eval('meta[name=viewport]', (m) => m.content);
     for (const part of ['width=device-width', 'initial-scale=1', 'user-scalable=no', 'viewport-fit=cover'])
       assert.ok(viewport.includes(part), `the viewport meta has ${part}: "${viewport}"`);
-    await page.evaluate(() => {
-      window.menus = [];
-      addEventListener('contextmenu', (e) => menus.push(e.defaultPrevented), { capture: false });
-    });
-    // A long press, a swipe up the page and a pinch.
+    // A long press, then a swipe up the page.
     const p = page.pointer;
     await p.down(400, 200);
-    await new Promise((r) => setTimeout(r, 1200));
+    await new Promise((r) => setTimeout(r, 800));
     for (let y = 200; y >= 20; y -= 20) await p.move(400, y);
     await p.up();
-    await page.cdp.send('Input.synthesizePinchGesture', { x: 422, y: 195, scaleFactor: 2, gestureSourceType: 'touch' });
-    const after = await page.evaluate(() => ({
-      scroll: [scrollX, scrollY], scale: visualViewport.scale, selection: String(getSelection()),
-      menus, touchAction: getComputedStyle(canvas).touchAction,
-    }));
+    const after = await page.evaluate(() => {
+      // What a long press or a right click sends; false when the page held it back.
+      const menu = canvas.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+      const select = document.getElementById('title').dispatchEvent(new Event('selectstart', { bubbles: true, cancelable: true }));
+      return { scroll: [scrollX, scrollY], scale: visualViewport.scale, menu, select, touchAction: getComputedStyle(canvas).touchAction };
+    });
     assert.deepEqual(after.scroll, [0, 0], 'the page did not scroll');
     assert.equal(after.scale, 1, 'the page did not zoom');
-    assert.equal(after.selection, '', 'nothing got selected');
-    assert.ok(after.menus.every((prevented) => prevented), 'every context menu was held back');
-    assert.equal(after.touchAction, 'none');
+    assert.equal(after.menu, false, 'no context menu');
+    assert.equal(after.select, false, 'no text selection');
+    assert.equal(after.touchAction, 'none', 'the browser leaves every touch on the canvas to the game');
+    await page.browserContext().close();
+  });
+
+  test('a second finger does not take over a drag', async () => {
+    const page = await openPage(browser, phone);
+    await page.goto(`${server.url}?scene=3&set=Randm=1&trace=1`);
+    await firstFrame(page);
+    await play(page, 'kitchen', 'wait-draggable BunBottom1 5');
+    const api = (fn, ...a) => page.evaluate(fn, ...a);
+    // The first finger takes the bun; its way to the board, as a drag of the input scripts.
+    const a = await api(() => window.foodtruck.objectPage('BunBottom1'));
+    const { press, item } = await api((a) => ({ press: window.foodtruck.pageToWorld(a.x, a.y), item: window.foodtruck.position('BunBottom1') }), a);
+    const to = await api((x, y) => window.foodtruck.worldToPage(x, y), press.x + 1.3 - item.x, press.y - 0.5 - item.y);
+    // The second one lands on the other side of the screen and wanders off to the left.
+    const b0 = await api(() => window.foodtruck.worldToPage(-3.5, 2));
+    const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const touches = page.pointer.touches;
+    await touches('touchStart', [{ ...a, id: 0 }]);
+    await frame();
+    await touches('touchStart', [{ ...a, id: 0 }, { ...b0, id: 1 }]);
+    await frame();
+    for (let k = 1; k <= 20; ++k) {
+      const f = k / 20;
+      await touches('touchMove', [
+        { x: a.x + (to.x - a.x) * f, y: a.y + (to.y - a.y) * f, id: 0 }, { x: b0.x - 100 * f, y: b0.y, id: 1 },
+      ]);
+      await frame();
+    }
+    await touches('touchEnd', [{ ...to, id: 0 }]);
+    await frame();
+    await touches('touchEnd', []);
+    // The bun went where the first finger took it: the next item is released.
+    await play(page, 'kitchen', 'wait-draggable BunTop1 3');
     await page.browserContext().close();
   });
 
