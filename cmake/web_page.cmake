@@ -7,6 +7,14 @@
 set(FOODTRUCK_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/../web)
 get_filename_component(FOODTRUCK_WEB_DIR ${FOODTRUCK_WEB_DIR} ABSOLUTE)
 
+# The browser tests (tests/web, npm ci for puppeteer-core, Debian's chromium) are this build's
+# own CTest entries, so the desktop build never needs emscripten or a browser. Testing is turned
+# on here, in the including folder's scope: it does not carry out of a function.
+find_program(FOODTRUCK_NODE node)
+if(FOODTRUCK_NODE)
+  enable_testing()
+endif()
+
 function(foodtruck_web_page target)
   set(page ${CMAKE_BINARY_DIR}/page)
   set(shell ${FOODTRUCK_WEB_DIR}/shell.html)
@@ -28,11 +36,7 @@ function(foodtruck_web_page target)
     VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${page}/sw.js)
 
-  # The browser tests (tests/web, npm ci for puppeteer-core, Debian's chromium): this build's own
-  # CTest entries, so the desktop build never needs emscripten or a browser.
-  find_program(FOODTRUCK_NODE node)
   if(FOODTRUCK_NODE)
-    enable_testing()
     foreach(suite page phone desktop)
       add_test(NAME web.${suite}
                COMMAND ${FOODTRUCK_NODE} --test --test-reporter=spec
