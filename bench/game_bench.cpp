@@ -17,6 +17,7 @@
 #include "app/autoplay.hpp"
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
+#include "core/scenes.hpp"
 #include "platform/render/frame_renderer.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/store.hpp"
@@ -49,7 +50,7 @@ struct Game {
       if (index == kEmptyScene)
         loader.BuildFile(w, emptyScene);
       else
-        loader.Build(w, index);
+        game::BuildScene(loader, w, index);
     });
   }
 };
@@ -76,7 +77,7 @@ void BM_AutoplayWholeGame(benchmark::State& state) {
   double gameSeconds = 0;
   for (auto _ : state) {
     Game g;
-    g.world.LoadSceneNow(0);
+    g.world.LoadSceneNow(game::SceneIndex("menu"));
     game::Autoplay player(g.world);
     while (!player.done() && g.world.time() < 1800) {
       player.BeforeFrame();
@@ -138,9 +139,15 @@ void BM_SceneSwitch(benchmark::State& state) {
 // The switches of a game: menu and level selection both ways, the delivery, the kitchen, the
 // pizza, back to the delivery, the drinks.
 void SwitchesOfAGame(benchmark::internal::Benchmark* b) {
-  b->Args({0, kEmptyScene, kMemory});
+  using game::SceneIndex;
+  constexpr int menu = SceneIndex("menu"), levels = SceneIndex("levels"),
+                delivery = SceneIndex("delivery"), kitchen = SceneIndex("kitchen"),
+                pizza = SceneIndex("pizza"), drinks = SceneIndex("drinks");
+  b->Args({menu, kEmptyScene, kMemory});
   for (int source : {kMemory, kDiskCache, kNothing})
-    for (auto [from, to] : {std::pair{1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 2}, {2, 5}})
+    for (auto [from, to] : {std::pair{levels, menu}, {menu, levels}, {levels, delivery},
+                            {delivery, kitchen}, {kitchen, pizza}, {pizza, delivery},
+                            {delivery, drinks}})
       b->Args({from, to, source});
 }
 BENCHMARK(BM_SceneSwitch)
@@ -158,7 +165,8 @@ struct BusiestScene {
   int scene = 0;
   BusiestScene() {
     size_t most = 0;
-    for (int i = 0; i <= 5; ++i) {
+    for (const game::SceneInfo& s : game::kScenes) {
+      const int i = s.index;
       g.world.LoadSceneNow(i);
       if (g.world.Objects().size() > most) {
         most = g.world.Objects().size();

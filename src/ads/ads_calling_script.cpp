@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads/mob_ads_network.hpp"
-#include "platform/errors.hpp"
 #include "platform/render/text_label.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/world.hpp"
 
 namespace game {
@@ -31,15 +31,14 @@ std::span<const engine::Step<AdsCallingScript>> AdsCallingScript::Steps() {
 }
 
 void AdsCallingScript::Fields(engine::FieldList<AdsCallingScript>& f) {
-  f("successCount", &AdsCallingScript::successCount)("failCOunt", &AdsCallingScript::failCOunt);
+  f.Required("successCount", &AdsCallingScript::successCount)
+      .Required("failCOunt", &AdsCallingScript::failCOunt);
 }
 
-void AdsCallingScript::Init() {
+void AdsCallingScript::CheckNames(engine::SceneChecks& checks) const {
   for (auto [ref, field] : {std::pair{&successCount, "successCount"}, {&failCOunt, "failCOunt"}})
-    if (!*ref || !(*ref)->Get<engine::TextLabel>())
-      throw engine::LoadError("scene " + std::to_string(world().sceneIndex()) + ": object \"" +
-                              gameObject().name() + "\": behaviours." + std::string(kTypeName) +
-                              "." + field + ": expected the name of an object with a \"text\"");
+    if (!(*ref)->Get<engine::TextLabel>())
+      checks.Fail(field, "expected the name of an object with a \"text\"");
 }
 
 void AdsCallingScript::InitializeAds() {

@@ -15,7 +15,7 @@ class AdsCallingScript : public engine::Script<AdsCallingScript> {
   static std::span<const engine::Step<AdsCallingScript>> Steps();
   static void Fields(engine::FieldList<AdsCallingScript>& f);
 
-  void Init() override;
+  void CheckNames(engine::SceneChecks& checks) const override;
 
   void InitializeAds();
   void ShowIntersitial();

@@ -15,6 +15,7 @@
 #include "app/window_loop.hpp"
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
+#include "core/scenes.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "platform/errors.hpp"
 #include "platform/headless/script_runner.hpp"
@@ -79,7 +80,7 @@ void SetUpWorld(engine::World& world, const Options& o, engine::Store& store,
     if (o.sceneFile && index == o.scene)
       loader.BuildFile(w, *o.sceneFile);
     else
-      loader.Build(w, index);
+      BuildScene(loader, w, index);
   });
 }
 
@@ -160,12 +161,9 @@ int RunApp(int argc, char** argv) {
 
   if (o.soak) {
     SoakOptions so{*o.soak, o.seed, {}, nullptr, engine::ads::StepMainLoop};
-    for (int i = 0; i <= 5; ++i) try {
-        loader.SceneFile(i);
-        so.scenes.push_back(i);
-      } catch (const engine::LoadError&) {
-        // not built yet: nothing to soak
-      }
+    // Every scene that the assets hold (a stand-in assets folder may have only some).
+    for (const SceneInfo& s : kScenes)
+      if (fs::exists(SceneFile(assets, s.index))) so.scenes.push_back(s.index);
     so.makeWorld = [&] {
       auto w = std::make_unique<engine::World>();
       SetUpWorld(*w, o, store, loader, assets);

@@ -2,20 +2,35 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "core/scenes.hpp"
 
 #include "platform/limits.hpp"
 
 namespace game {
 
+namespace {
+
+// "0 menu, 1 levels, ..."
+std::string SceneList() {
+  std::string out;
+  for (const SceneInfo& s : kScenes)
+    out += (out.empty() ? "" : ", ") + std::to_string(s.index) + " " + std::string(s.name);
+  return out;
+}
+
+}  // namespace
+
 const char* Usage() {
-  return "usage: foodtruck [options]\n"
+  static const std::string text = std::string("usage: foodtruck [options]\n"
          "  (no options)            play in a window\n"
          "  --headless              no window, fixed step, as fast as possible;\n"
          "                          needs --input, --seconds, --frames, --autoplay or --soak\n"
          "  --input FILE            play an input script\n"
          "  --seconds S             run S simulated seconds\n"
          "  --frames N              run N frames\n"
-         "  --scene N               start in scene N (0-5, default 0)\n"
+         "  --scene N               start in scene N (") + SceneList() + ", default 0)\n" +
          "  --scene-file FILE       start in the scene described by FILE\n"
          "  --seed N                seed of the random numbers (default 1)\n"
          "  --prefs FILE            file of the saved keys\n"
@@ -39,6 +54,7 @@ const char* Usage() {
          "  --print-first-frame     print when the first frame was shown (nanoseconds since\n"
          "                          1970, on standard output): for start-up benchmarks\n"
          "  --help, --version\n";
+  return text.c_str();
 }
 
 namespace {
@@ -99,7 +115,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--scene") {
       if (!value(v)) break;
       int n;
-      if (!ParseNum(v, n) || n < 0 || n > 5) { bad("expected a scene index 0-5"); break; }
+      if (!ParseNum(v, n) || !FindScene(n)) {
+        bad("expected a scene index " + SceneRange());
+        break;
+      }
       o.scene = n;
     } else if (a == "--shots") {
       if (!value(v)) break;

@@ -4,6 +4,7 @@
 
 #include "ads/ads_calling_script.hpp"
 #include "ads/mob_ads_network.hpp"
+#include "core/scenes.hpp"
 #include "core/sound_controller.hpp"
 #include "core/sprite_names.hpp"
 #include "delivery/register.hpp"
@@ -34,6 +35,10 @@ void RegisterAll(engine::Registry& registry) {
   RegisterPizza(registry);
   RegisterDelivery(registry);
   RegisterDrinks(registry);
+}
+
+void BuildScene(engine::SceneLoader& loader, engine::World& world, int index) {
+  loader.BuildFile(world, SceneFile(loader.assetsDir(), index));
 }
 
 void InstallSystems(engine::World& world, const std::filesystem::path& assets, bool audible) {

@@ -4,11 +4,15 @@
 #include <filesystem>
 
 #include "platform/registry.hpp"
+#include "platform/scene_loader.hpp"
 #include "platform/world.hpp"
 
 namespace game {
 
 void RegisterAll(engine::Registry& registry);
+// Builds the game's scene `index` (core/scenes.hpp) from the loader's assets; throws LoadError
+// for an index the game lacks.
+void BuildScene(engine::SceneLoader& loader, engine::World& world, int index);
 // `audible`: play sound through the audio device (the window); headless runs stay silent.
 void InstallSystems(engine::World& world, const std::filesystem::path& assets,
                     bool audible = false);

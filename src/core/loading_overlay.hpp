@@ -3,6 +3,7 @@
 // picture with a bar that fills in about 3.6 s, one interstitial request on the way. Each
 // controller derives from it, starts it in Begin, drives it from Tick and supplies its own end.
 #include "platform/refs.hpp"
+#include "platform/registry.hpp"
 
 namespace engine {
 class World;
@@ -23,6 +24,17 @@ class LoadingOverlay {
   engine::ObjectRef loading;  // the picture
   engine::SpriteRef loadingAdSprite;  // shown with a network connection
   engine::SpriteRef loadingSprite;    // shown without
+
+  // The overlay's fields, for the Fields of each controller that carries it.
+  template <class T>
+  static void OverlayFields(engine::FieldList<T>& f) {
+    f("isOk", &LoadingOverlay::isOk)
+        .Required("Obj", &LoadingOverlay::Obj)
+        .Required("bar", &LoadingOverlay::bar)
+        .Required("loading", &LoadingOverlay::loading)
+        .Required("loadingAdSprite", &LoadingOverlay::loadingAdSprite)
+        .Required("loadingSprite", &LoadingOverlay::loadingSprite);
+  }
 
  protected:
   // Shows the overlay; `resetBar` empties the bar first (the drinks scene keeps the scene's).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/scenes.hpp"
 #include "interaction/hint_arrow.hpp"
 #include "interaction/praise.hpp"
 #include "interaction/tap_button.hpp"
@@ -14,6 +15,7 @@
 #include "platform/object.hpp"
 #include "platform/particles.hpp"
 #include "platform/routine.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world.hpp"
@@ -176,6 +178,36 @@ void Apply(const Row& r, engine::Behaviour& controller, Tweens& tweens, const Ho
       else
         Warn(controller, r, "has a scene action and no hook for it");
       break;
+  }
+}
+
+void CheckRows(engine::SceneChecks& checks, std::span<const Row> table,
+               std::initializer_list<std::string_view> groups) {
+  // A group is reachable when a Group or After row of the table names it, or the code runs it.
+  auto isGroup = [&](std::string_view name) {
+    for (std::string_view g : groups)
+      if (g == name) return true;
+    for (const Row& r : table)
+      if ((r.action == Do::Group || r.action == Do::After) && r.next == name) return true;
+    return false;
+  };
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Row& r = table[i];
+    const std::string row = "rows[" + std::to_string(i) + "] (\"" + std::string(r.step) + "\")";
+    if (!isGroup(r.step)) checks.Step(row + ".step", r.step);
+    if (r.action == Do::Group || r.action == Do::After) {
+      bool found = false;
+      for (const Row& other : table) found = found || other.step == r.next;
+      if (!found) checks.Fail(row + ".next", "no rows of the group \"" + std::string(r.next) + "\"");
+    } else {
+      checks.Step(row + ".next", r.next);
+    }
+    // A scene action's object is the scene's own to read (a zoom's name, say).
+    if (!r.object.empty() && r.action != Do::Custom) checks.Object(row + ".object", r.object);
+    if (!r.parent.empty()) checks.Object(row + ".parent", r.parent);
+    if (r.action == Do::Load && !FindScene(r.scene))
+      checks.Fail(row + ".scene", "no scene " + std::to_string(r.scene) +
+                                      "; the game's scenes are " + SceneRange());
   }
 }
 

@@ -8,6 +8,7 @@
 // a step that a timed routine runs later): `Run` takes any name, only `Call` rows and the class's
 // step table make a name reachable from outside.
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +20,7 @@
 namespace engine {
 class Behaviour;
 class GameObject;
+class SceneChecks;
 }  // namespace engine
 
 namespace game::steps {
@@ -210,6 +212,12 @@ struct Hooks {
 // `table` is where `Group` and `After` rows find their group.
 void Apply(const Row& row, engine::Behaviour& controller, Tweens& tweens, const Hooks& hooks = {},
            std::span<const Row> table = {});
+// For the controller's CheckNames: every row's `step` is one of the controller's steps or one of
+// the groups that Group and After rows or the code (`groups`, such as "Begin") run, every `next`
+// is a step or such a group, every object and parent is in the scene (a Custom row's object is the
+// hook's to check) and every scene index is a scene of the game.
+void CheckRows(engine::SceneChecks& checks, std::span<const Row> table,
+               std::initializer_list<std::string_view> groups = {});
 // Applies the rows of `table` that belong to `step`, in order.
 void Run(std::span<const Row> table, std::string_view step, engine::Behaviour& controller,
          Tweens& tweens, const Hooks& hooks = {});

@@ -72,6 +72,10 @@ std::span<const engine::Step<DeliveryFood>> DeliveryFood::Steps() {
 // ---- entering the scene ----
 
 // The second visit: the order as the deal left it, the car parked, the bag on its way in.
+void DeliveryFood::CheckNames(engine::SceneChecks& checks) const {
+  CheckDragRows(checks, DragDlevry::Rows(), DragDlevry::kStyle);
+}
+
 void DeliveryFood::Init() {
   GameManager& gm = GameManager::Instance();
   if (!gm.Resumes) return;

@@ -58,6 +58,7 @@ class DeliveryFood : public engine::Script<DeliveryFood>, public CustomerService
 
   DeliveryFood() : CustomerService(*this, tweens, kService, customer::kServiceRows<kService>) {}
 
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Init() override;
   void Begin() override;
   void Tick() override;

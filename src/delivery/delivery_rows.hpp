@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/game_manager.hpp"
+#include "core/scenes.hpp"
 #include "core/step_rows.hpp"
 #include "customer/joined.hpp"
 #include "customer/order_rows.hpp"
@@ -32,7 +33,7 @@ enum class Own {
 };
 
 inline constexpr Ease kLinear = Ease::linear, kElastic = Ease::easeOutElastic;
-inline constexpr int kLevelsScene = 1, kKitchenScene = 3;
+inline constexpr int kLevelsScene = SceneIndex("levels"), kKitchenScene = SceneIndex("kitchen");
 inline constexpr float kFadeTime = 0.6f;
 // The second-visit pose: the car waits at the window, its wheels where the drive-in left them.
 inline constexpr float kParkedX = 0.9408963f, kParkedY = -0.514661f, kParkedWheelAngle = 28.94f;

@@ -7,6 +7,7 @@
 #include "drinks/drink_rows.hpp"
 #include "interaction/hint_arrow.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
 
@@ -51,9 +52,11 @@ std::span<const engine::Step<Drink>> Drink::Steps() {
 }
 
 void Drink::Fields(engine::FieldList<Drink>& f) {
-  f("isOk", &LoadingOverlay::isOk)("Obj", &LoadingOverlay::Obj)("bar", &LoadingOverlay::bar)(
-      "loading", &LoadingOverlay::loading)("loadingAdSprite", &LoadingOverlay::loadingAdSprite)(
-      "loadingSprite", &LoadingOverlay::loadingSprite);
+  OverlayFields(f);
+}
+
+void Drink::CheckNames(engine::SceneChecks& checks) const {
+  CheckDragRows(checks, DragDrink::Rows(), DragDrink::kStyle);
 }
 
 std::string Drink::DueGlass() {

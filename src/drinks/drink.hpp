@@ -61,6 +61,7 @@ class Drink : public engine::Script<Drink>, public LoadingOverlay, public Custom
 
   Drink() : CustomerService(*this, tweens, kService, customer::kServiceRows<kService>) {}
 
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Begin() override;
   void Tick() override;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/game_manager.hpp"
+#include "core/scenes.hpp"
 #include "core/step_rows.hpp"
 #include "customer/joined.hpp"
 
@@ -25,7 +26,7 @@ enum class Own {
 };
 
 inline constexpr Ease kLinear = Ease::linear, kElastic = Ease::easeOutElastic;
-inline constexpr int kMenuScene = 0, kLevelsScene = 1;
+inline constexpr int kMenuScene = SceneIndex("menu"), kLevelsScene = SceneIndex("levels");
 inline constexpr float kOrderFade = 0.6f;
 inline constexpr float kMachinesOutX = -7.84f;
 inline constexpr float kArrowsY = -1.061369f;

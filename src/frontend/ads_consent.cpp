@@ -3,8 +3,8 @@
 #include "ads/mob_ads_network.hpp"
 #include "core/menu_lock.hpp"
 #include "core/pref_keys.hpp"
-#include "frontend/required_field.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/store.hpp"
 #include "platform/ui/ui_button.hpp"
 #include "platform/world.hpp"
@@ -19,15 +19,12 @@ std::span<const engine::Step<AdsConsent>> AdsConsent::Steps() {
 }
 
 void AdsConsent::Fields(engine::FieldList<AdsConsent>& f) {
-  f("PolicyButton", &AdsConsent::PolicyButton);
+  f.Required("PolicyButton", &AdsConsent::PolicyButton);
 }
 
-void AdsConsent::Init() {
-  RequireField(*this, PolicyButton, "PolicyButton");
+void AdsConsent::CheckNames(engine::SceneChecks& checks) const {
   if (!PolicyButton->Get<engine::UiButton>())
-    throw engine::LoadError("scene " + std::to_string(world().sceneIndex()) + ": object \"" +
-                            gameObject().name() + "\": behaviours.AdsConsent.PolicyButton: \"" +
-                            PolicyButton->name() + "\" has no \"button\"");
+    checks.Fail("PolicyButton", "\"" + PolicyButton->name() + "\" has no \"button\"");
 }
 
 void AdsConsent::Begin() {

@@ -21,7 +21,7 @@ class AdsConsent : public engine::Script<AdsConsent> {
 
   engine::ObjectRef PolicyButton;  // carries the panel's UI button
 
-  void Init() override;
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Begin() override;
 
  private:

@@ -4,7 +4,6 @@
 #include "core/exit_dialog.hpp"
 #include "core/menu_lock.hpp"
 #include "core/pref_keys.hpp"
-#include "frontend/required_field.hpp"
 #include "platform/object.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
@@ -23,13 +22,8 @@ std::span<const engine::Step<ConcentAndPolicy>> ConcentAndPolicy::Steps() {
 }
 
 void ConcentAndPolicy::Fields(engine::FieldList<ConcentAndPolicy>& f) {
-  f("consentPanel", &ConcentAndPolicy::consentPanel)("privacyPanel",
-                                                     &ConcentAndPolicy::privacyPanel);
-}
-
-void ConcentAndPolicy::Init() {
-  RequireField(*this, consentPanel, "consentPanel");
-  RequireField(*this, privacyPanel, "privacyPanel");
+  f.Required("consentPanel", &ConcentAndPolicy::consentPanel)
+      .Required("privacyPanel", &ConcentAndPolicy::privacyPanel);
 }
 
 void ConcentAndPolicy::Begin() {

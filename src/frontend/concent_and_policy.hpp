@@ -21,7 +21,6 @@ class ConcentAndPolicy : public engine::Script<ConcentAndPolicy> {
   engine::ObjectRef consentPanel;
   engine::ObjectRef privacyPanel;
 
-  void Init() override;
   void Begin() override;
   // Shows the question over the menu, which stays covered until the player answers.
   void AskConsent();

@@ -1,8 +1,8 @@
 #include "frontend/main_menu.hpp"
 
 #include "ads/mob_ads_network.hpp"
+#include "core/scenes.hpp"
 #include "core/sound_switch.hpp"
-#include "frontend/required_field.hpp"
 #include "platform/object.hpp"
 #include "platform/screen.hpp"
 #include "platform/sprite.hpp"
@@ -20,11 +20,7 @@ std::span<const engine::Step<MainMenu>> MainMenu::Steps() {
 }
 
 void MainMenu::Fields(engine::FieldList<MainMenu>& f) {
-  f("privacyBtnCheck", &MainMenu::privacyBtnCheck);
-}
-
-void MainMenu::Init() {
-  RequireField(*this, privacyBtnCheck, "privacyBtnCheck");
+  f.Required("privacyBtnCheck", &MainMenu::privacyBtnCheck);
 }
 
 void MainMenu::Begin() {
@@ -52,7 +48,7 @@ void MainMenu::BtnsM() {
 
 void MainMenu::Play() {
   MobAdsNetwork::Requests().HideBanner();
-  world().LoadScene(1);
+  world().LoadScene(SceneIndex("levels"));
 }
 
 void MainMenu::privacyBtn() {

@@ -24,7 +24,6 @@ class MainMenu : public engine::Script<MainMenu> {
   Tweens tweens{*this};
   engine::ObjectRef privacyBtnCheck;  // the privacy text panel
 
-  void Init() override;
   void Begin() override;
   void Tick() override;
   void privacyBtn();

@@ -7,12 +7,13 @@
 #include "core/pref_keys.hpp"
 #include "core/step_rows.hpp"
 #include "customer/joined.hpp"
-#include "frontend/required_field.hpp"
+#include "core/scenes.hpp"
 #include "interaction/arrow1_effect.hpp"
 #include "interaction/tap_button.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/store.hpp"
 #include "platform/tween/tween.hpp"
@@ -126,16 +127,24 @@ std::span<const engine::Step<SelectionS>> SelectionS::Steps() {
 }
 
 void SelectionS::Fields(engine::FieldList<SelectionS>& f) {
-  f("WhiteBg", &SelectionS::WhiteBg)("Obj", &LoadingOverlay::Obj)("bar", &LoadingOverlay::bar)(
-      "loading", &LoadingOverlay::loading)("loadingAdSprite", &LoadingOverlay::loadingAdSprite)(
-      "loadingSprite", &LoadingOverlay::loadingSprite);
+  f.Required("WhiteBg", &SelectionS::WhiteBg);
+  OverlayFields(f);
 }
 
-void SelectionS::Init() {
-  RequireField(*this, WhiteBg, "WhiteBg");
-  RequireField(*this, Obj, "Obj");
-  RequireField(*this, bar, "bar");
-  RequireField(*this, loading, "loading");
+void SelectionS::CheckNames(engine::SceneChecks& checks) const {
+  steps::CheckRows(checks, kRows);
+  for (const steps::Row& r : kRows)
+    if (r.action == steps::Do::Custom) {
+      bool known = false;
+      for (const Zoom& z : kZooms) known = known || z.name == r.object;
+      if (!known) checks.Fail("rows (\"" + std::string(r.step) + "\")", "no zoom \"" +
+                                                                            std::string(r.object) + "\"");
+    }
+  for (const Zoom& z : kZooms) {
+    const std::string zoom = "zooms (\"" + std::string(z.name) + "\")";
+    checks.Step(zoom + ".moveDone", z.moveDone);
+    checks.Step(zoom + ".finalStep", z.finalStep);
+  }
 }
 
 bool SelectionS::Unlocked() const {
@@ -192,12 +201,12 @@ void SelectionS::Board1Btn() {
   // A new order: without this the delivery scene would resume the order delivered last.
   GameManager::Instance().Resumes = false;
   MobAdsNetwork::Requests().HideBanner();
-  world().LoadScene(2);
+  world().LoadScene(SceneIndex("delivery"));
 }
 
 void SelectionS::Board2Btn() {
   MobAdsNetwork::Requests().HideBanner();
-  world().LoadScene(5);
+  world().LoadScene(SceneIndex("drinks"));
 }
 
 void SelectionS::Board3Btn() {

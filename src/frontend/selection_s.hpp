@@ -37,7 +37,8 @@ class SelectionS : public engine::Script<SelectionS>, public LoadingOverlay {
   engine::ObjectRef WhiteBg;  // the white cover; clears when the scene starts
   bool stopCam = false;       // a camera zoom may still run
 
-  void Init() override;
+  // The films' legs and zooms name only steps and objects that exist.
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Begin() override;
   void Tick() override;
 

@@ -9,6 +9,7 @@
 #include "platform/collider.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world.hpp"
@@ -161,6 +162,17 @@ std::optional<engine::Vec2> DragSkeleton::DropPoint(const engine::Behaviour& sel
     return centre;
   }
   return std::nullopt;
+}
+
+void CheckDragRows(engine::SceneChecks& checks, std::span<const DragRow> rows,
+                   const DragStyle& style) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const DragRow& r = rows[i];
+    const std::string row = "drag rows[" + std::to_string(i) + "] (\"" +
+                            std::string(r.item.empty() ? "built name" : r.item) + "\")";
+    if (!r.item.empty()) checks.Object(row + ".item", r.item);
+    checks.StepOf(row + ".step", style.controller, r.step);
+  }
 }
 
 }  // namespace game

@@ -23,9 +23,19 @@
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
+namespace engine {
+class SceneChecks;
+}
+
 namespace game {
 
 class DragSkeleton;
+
+// For the CheckNames of the controller that attaches a drag behaviour: every row's item is in
+// the scene (rows that build their item's name are left out) and every step is one of the
+// steps of the object named by the style's controller.
+void CheckDragRows(engine::SceneChecks& checks, std::span<const DragRow> rows,
+                   const DragStyle& style);
 
 // The fields every drag behaviour has.
 class DragFields {

@@ -8,6 +8,7 @@
 #include "platform/collider.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
 
@@ -32,6 +33,11 @@ void TapButton::Fields(engine::FieldList<TapButton>& f) {
 
 engine::SpriteRenderer* TapButton::Sprite() const {
   return gameObject().Get<engine::SpriteRenderer>();
+}
+
+void TapButton::CheckNames(engine::SceneChecks& checks) const {
+  checks.StepOf("TouchDown", targetObject.get(), TouchDown);
+  checks.StepOf("TouchUp", targetObject.get(), TouchUp);
 }
 
 void TapButton::Begin() {

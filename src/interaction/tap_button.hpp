@@ -41,6 +41,8 @@ class TapButton : public engine::Script<TapButton> {
   float scaleTime = 0.05f;
   float pressedWaitTime = 0.3f;
 
+  // Both messages must be steps of a behaviour on the target.
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Begin() override;
   void Tick() override;
   void Enabled() override { buttonDown = false; }

@@ -2,12 +2,14 @@
 
 #include "ads/mob_ads_network.hpp"
 #include "core/game_manager.hpp"
+#include "core/scenes.hpp"
 #include "interaction/button_effect.hpp"
 #include "interaction/hint_arrow.hpp"
 #include "kitchen/drag.hpp"
 #include "kitchen/kitchen_tables.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
 
@@ -16,8 +18,6 @@ namespace game {
 using namespace kitchen;
 
 namespace {
-
-constexpr int kPizzaScene = 4;
 
 template <class Part>
 Part* PartOf(engine::World& world, std::string_view name) {
@@ -76,9 +76,22 @@ std::span<const engine::Step<MakingFood>> MakingFood::Steps() {
 }
 
 void MakingFood::Fields(engine::FieldList<MakingFood>& f) {
-  f("isOk", &LoadingOverlay::isOk)("Obj", &LoadingOverlay::Obj)("bar", &LoadingOverlay::bar)(
-      "loading", &LoadingOverlay::loading)("loadingAdSprite", &LoadingOverlay::loadingAdSprite)(
-      "loadingSprite", &LoadingOverlay::loadingSprite);
+  OverlayFields(f);
+}
+
+void MakingFood::CheckNames(engine::SceneChecks& checks) const {
+  steps::CheckRows(checks, kStepTable, {"Begin"});
+  for (std::string_view item : kHiddenAtStart) checks.Object("hidden at start", item);
+  for (const GrillChain& c : kGrill) {
+    const std::string chain = "grill chain \"" + std::string(c.start) + "\"";
+    checks.Object(chain + ".raw", c.raw);
+    checks.Object(chain + ".cooked", c.cooked);
+    for (std::string_view step : {c.start, c.ready, c.done}) checks.Step(chain, step);
+  }
+  for (size_t i = 0; i < std::size(kWatchers); ++i)
+    for (std::string_view item : kWatchers[i].releases)
+      if (!item.empty()) checks.Object("watchers[" + std::to_string(i) + "].releases", item);
+  CheckDragRows(checks, Drag::Rows(), Drag::kStyle);
 }
 
 void MakingFood::Begin() {
@@ -136,7 +149,7 @@ void MakingFood::BottomBunsD() {
 
 void MakingFood::NextScene() {
   GameManager::Instance().Resumes = true;
-  world().LoadScene(kPizzaScene);
+  world().LoadScene(SceneIndex("pizza"));
 }
 
 void MakingFood::Run(std::string_view step) {

@@ -42,6 +42,9 @@ class MakingFood : public engine::Script<MakingFood>, public LoadingOverlay {
   bool FirstKababS = false;
   bool SecondKababS = false;
 
+  // The step table, the grill chains, the stage watchers and the drop rows name only steps and
+  // objects that exist.
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Begin() override;
   void Tick() override;
 

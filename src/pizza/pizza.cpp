@@ -1,10 +1,12 @@
 #include "pizza/pizza.hpp"
 
+#include "core/scenes.hpp"
 #include "core/step_rows.hpp"
 #include "interaction/hint_arrow.hpp"
 #include "interaction/tap_button.hpp"
 #include "pizza/drag_oven.hpp"
 #include "platform/object.hpp"
+#include "platform/scene_checks.hpp"
 #include "platform/world.hpp"
 
 namespace game {
@@ -16,6 +18,8 @@ using steps::Act, steps::Arrow, steps::ChangeSprite, steps::Custom, steps::Do, s
 
 // The scene's own actions.
 enum class Own { WatchSmiley, StopWatching, MakeDraggable, SwitchSendsOff };
+// What the on switch sends once the pizza is cooked.
+constexpr std::string_view kSwitchOff = "OffBtn";
 
 constexpr Ease kLinear = Ease::linear, kElastic = Ease::easeOutElastic;
 
@@ -72,14 +76,14 @@ constexpr steps::Row kRows[] = {
     Act("NextBtn", Do::Praise),
     Moves("NextBtn", "NextBtn", 1.359338f, -2.102321f, 1, 0, kElastic),
 
-    Load("NextScene", 2),
+    Load("NextScene", SceneIndex("delivery")),
 
     Scales("PizzaOutM", "Pan", 1, 1, 1, 0, kLinear),
     Moves("PizzaOutM", "Pan", 1.525373f, 0.3883283f, 1, 0, kLinear, "ReplayBtnM"),
 
     Moves("ReplayBtnM", "Replay", 1.178129f, -2.047292f, 1, 0, kElastic),
 
-    Load("ReplayScene", 4),
+    Load("ReplayScene", SceneIndex("pizza")),
 
     // Applied on every frame in the band: the switch becomes the off switch.
     ChangeSprite("Cooked", "Smily", "happy"),
@@ -120,6 +124,12 @@ std::span<const engine::Step<Pizza>> Pizza::Steps() {
   return kSteps;
 }
 
+void Pizza::CheckNames(engine::SceneChecks& checks) const {
+  steps::CheckRows(checks, kRows, {"Begin", "Cooked", "Burn"});
+  checks.Step("switch off", kSwitchOff);
+  CheckDragRows(checks, DragOven::Rows(), DragOven::kStyle);
+}
+
 void Pizza::OffBtn() {
   // A press that began just before the pizza burnt still delivers its message; the burn has
   // already taken the pizza out, so a late switch-off must not offer the next button too.
@@ -145,7 +155,7 @@ void Pizza::Run(std::string_view step) {
         break;
       case Own::SwitchSendsOff:
         if (engine::GameObject* o = world().Find(r.object))
-          if (auto* button = o->Get<TapButton>()) button->TouchDown = "OffBtn";
+          if (auto* button = o->Get<TapButton>()) button->TouchDown = kSwitchOff;
         break;
     }
   });

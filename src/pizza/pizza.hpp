@@ -39,6 +39,8 @@ class Pizza : public engine::Script<Pizza> {
   Tweens tweens{*this};
   bool Stoop = false;  // true while Tick watches the smiley
 
+  // The step table and the drop rows name only steps and objects that exist.
+  void CheckNames(engine::SceneChecks& checks) const override;
   void Begin() override { Run("Begin"); }
   void Tick() override;
 

@@ -4,12 +4,15 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 #include "platform/routine.hpp"
 
 namespace engine {
+
+class SceneChecks;
 
 class Behaviour : public Component {
  public:
@@ -36,6 +39,12 @@ class Behaviour : public Component {
 
   // Calls the step method `name` if this class lists one; true when it did.
   virtual bool Invoke(std::string_view name, std::optional<int> arg) = 0;
+  // Whether Invoke knows `name`, and every name it knows (for error messages).
+  virtual bool HasStep(std::string_view name) const = 0;
+  virtual std::vector<std::string_view> StepNames() const { return {}; }
+  // Checks the names this behaviour's fields and code tables use, once the scene it came with
+  // exists and before any Init: step names against their targets, object names against the scene.
+  virtual void CheckNames(SceneChecks& /*checks*/) const {}
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -85,6 +94,16 @@ class Script : public Behaviour {
       return true;
     }
     return false;
+  }
+  bool HasStep(std::string_view name) const override {
+    for (const Step<T>& s : T::Steps())
+      if (s.name == name) return true;
+    return false;
+  }
+  std::vector<std::string_view> StepNames() const override {
+    std::vector<std::string_view> out;
+    for (const Step<T>& s : T::Steps()) out.push_back(s.name);
+    return out;
   }
   // Runs one of this class's own steps by name, so that it shows in the trace like any other.
   void Call(std::string_view name) { Invoke(name, std::nullopt); }

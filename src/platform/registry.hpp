@@ -48,11 +48,21 @@ using FieldPtr =
                  SpriteRef T::*, std::vector<std::string> T::*, std::vector<ObjectRef> T::*>;
 
 template <class T>
+struct Field {
+  std::string name;
+  FieldPtr<T> member;
+  bool required = false;  // the scene file must set it
+};
+
+// The fields of a class, in the scene file's terms:
+//   f("isOk", &MakingFood::isOk).Required("Obj", &LoadingOverlay::Obj);
+// A required field missing from the file fails the load, naming the file, object and field.
+template <class T>
 class FieldList {
  public:
   template <class M>
   FieldList& operator()(std::string name, M T::*member) {
-    fields.emplace_back(std::move(name), FieldPtr<T>(member));
+    fields.push_back({std::move(name), FieldPtr<T>(member), false});
     return *this;
   }
   // Fields a class takes from a base it shares with others (the loading overlay's, say).
@@ -61,7 +71,13 @@ class FieldList {
   FieldList& operator()(std::string name, M B::*member) {
     return (*this)(std::move(name), static_cast<M T::*>(member));
   }
-  std::vector<std::pair<std::string, FieldPtr<T>>> fields;
+  template <class M, class B>
+  requires(std::is_base_of_v<B, T>) FieldList& Required(std::string name, M B::*member) {
+    (*this)(std::move(name), static_cast<M T::*>(member));
+    fields.back().required = true;
+    return *this;
+  }
+  std::vector<Field<T>> fields;
 };
 
 // Applies one JSON value to a behaviour field; object references are resolved after the whole
@@ -77,6 +93,7 @@ class Registry {
     std::function<void(Behaviour&, const std::string& field, const nlohmann::json&,
                        const FileContext&, std::vector<DeferredRef>&)>
         setField;  // throws LoadError for an unknown field
+    std::vector<std::string> required;  // fields the scene file must set
     std::vector<std::string_view> needs;
   };
 
@@ -120,7 +137,7 @@ void Registry::AddBehaviour() {
     if constexpr (requires { T::Fields(list); }) T::Fields(list);
     T& t = static_cast<T&>(b);
     std::string where = "behaviours." + std::string(T::kTypeName) + "." + field;
-    for (auto& [name, ptr] : list.fields) {
+    for (auto& [name, ptr, required] : list.fields) {
       if (name != field) continue;
       std::visit(
           [&](auto member) {
@@ -166,6 +183,10 @@ void Registry::AddBehaviour() {
     }
     ctx.Fail(where, std::string("unknown field of ") + std::string(T::kTypeName));
   };
+  FieldList<T> list;
+  if constexpr (requires { T::Fields(list); }) T::Fields(list);
+  for (auto& f : list.fields)
+    if (f.required) type.required.push_back(f.name);
   if constexpr (requires { T::kNeeds; })
     for (auto n : T::kNeeds) type.needs.push_back(n);
   behaviours_[std::string(T::kTypeName)] = std::move(type);

@@ -9,6 +9,7 @@
 #include "platform/collider.hpp"
 #include "platform/json_file.hpp"
 #include "platform/log.hpp"
+#include "platform/scene_checks.hpp"
 
 namespace engine {
 
@@ -115,24 +116,51 @@ void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
   created_.clear();
   deferred_.clear();
   materials_.clear();
-  needs_.clear();
+  made_.clear();
+  messages_.clear();
   world.BeginBuild();
   try {
     ReadFile(file, 0);
     for (auto& d : deferred_) d(*this);
-    for (auto& n : needs_)
-      for (auto name : n.names)
-        if (!Resolve(std::string(name)))
-          throw LoadError(file.string() + ": " + n.type + " (in " + n.file +
-                          ") needs an object named \"" + std::string(name) +
-                          "\", which the scene lacks");
+    CheckBehaviours();
   } catch (...) {
     // A broken scene runs none of its code: nothing half-built gets an Init.
     world.AbandonBuild();
     for (GameObject* o : created_) world.Destroy(o);
+    made_.clear();
+    messages_.clear();
     throw;
   }
+  made_.clear();
+  messages_.clear();
   world.EndBuild();
+}
+
+void SceneLoader::CheckBehaviours() {
+  for (const Made& m : made_) {
+    std::string type(m.behaviour->TypeName());
+    for (const std::string& field : m.missing)
+      m.where.Fail("behaviours." + type + "." + field, "required, not set");
+    for (std::string_view name : m.type->needs)
+      if (!Resolve(std::string(name)))
+        m.where.Fail("behaviours." + type,
+                     "needs an object named \"" + std::string(name) + "\", which the scene lacks");
+  }
+  for (const Made& m : made_) {
+    SceneChecks checks(*this, *m.behaviour, m.where);
+    m.behaviour->CheckNames(checks);
+  }
+  for (const Message& m : messages_) {
+    SceneChecks checks(*this, m.ctx);
+    if (!m.target.empty()) checks.Object(m.targetField, m.target);
+    checks.StepOf(m.methodField, m.target.empty() ? m.from : Resolve(m.target), m.method);
+  }
+}
+
+void SceneLoader::CheckMessage(const FileContext& ctx, GameObject& from, std::string targetField,
+                               std::string target, std::string methodField, std::string method) {
+  messages_.push_back({ctx, &from, std::move(targetField), std::move(target),
+                       std::move(methodField), std::move(method)});
 }
 
 void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
@@ -167,16 +195,30 @@ void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
       ReadFile(p, depth + 1);
     }
   }
-  if (root.contains("objects")) AddObjects(root["objects"], nullptr, file.string());
+  if (root.contains("objects")) AddObjects(root["objects"], nullptr, file.string(), 0);
 }
 
-void SceneLoader::AddObjects(const json& list, GameObject* parent, const std::string& file) {
-  FileContext ctx{file, parent ? parent->name() : ""};
+namespace {
+
+// "Root/Child/Grandchild", the object's place in the file.
+std::string PathOf(const GameObject* o) {
+  std::string path;
+  for (; o; o = o->parent()) path = o->name() + (path.empty() ? "" : "/" + path);
+  return path;
+}
+
+}  // namespace
+
+void SceneLoader::AddObjects(const json& list, GameObject* parent, const std::string& file,
+                             int depth) {
+  FileContext ctx{file, parent ? PathOf(parent) : ""};
   if (!list.is_array()) ctx.Fail(parent ? "children" : "objects", "expected an array of objects");
-  for (auto& o : list) AddObject(o, parent, file);
+  if (depth >= kMaxDepth && !list.empty())
+    ctx.Fail("children", "objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
+  for (auto& o : list) AddObject(o, parent, file, depth);
 }
 
-void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string& file) {
+void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string& file, int depth) {
   FileContext ctx{file, {}};
   if (!o.is_object()) ctx.Fail("objects", "expected an object, found " + o.dump());
   if (!o.contains("name")) ctx.Fail("objects", "an object without a \"name\"");
@@ -218,11 +260,14 @@ void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string
       std::unique_ptr<Behaviour> behaviour = bt->create();
       for (auto& [field, value] : b.items())
         if (field != "type") bt->setField(*behaviour, field, value, ctx, deferred_);
-      if (!bt->needs.empty()) needs_.push_back({file, type, bt->needs});
+      Made made{ctx, bt, behaviour.get(), {}};
+      for (const std::string& field : bt->required)
+        if (!b.contains(field)) made.missing.push_back(field);
+      made_.push_back(std::move(made));
       obj->Attach(std::move(behaviour));
     }
   }
-  if (o.contains("children")) AddObjects(o["children"], obj, file);
+  if (o.contains("children")) AddObjects(o["children"], obj, file, depth + 1);
   // Activation last, so that children exist when an inactive parent hides them.
   if (o.contains("active")) obj->SetActive(ReadBool(o["active"], ctx, "active"));
 }

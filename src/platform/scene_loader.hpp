@@ -10,7 +10,10 @@
 //                    // "collider" may also be a list of boxes: [{...}, {...}]
 //                    "behaviours": [ {"type": "Drag", "Field": value, ...} ],
 //                    "children": [ ... ] } ] }
-// Every mistake is reported with the file, the object and the field.
+// Every mistake is reported with the file, the object and the field. Once every object exists and
+// every reference is filled, each behaviour the file made is checked: its required fields are
+// set, the object names its class needs exist, and its CheckNames finds every step and object it
+// names. Objects nest at most kMaxDepth levels deep.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +29,8 @@ namespace engine {
 
 class SceneLoader {
  public:
+  static constexpr int kMaxDepth = 64;
+
   SceneLoader(const Registry& registry, std::filesystem::path assetsDir);
 
   // The file for a build index: assets/scenes/NN-*.json.
@@ -40,11 +45,18 @@ class SceneLoader {
   std::shared_ptr<Material> SharedMaterial(const std::string& name) const;
   bool SpriteExists(const std::string& collection, const std::string& sprite) const;
   GameObject* Resolve(const std::string& name) const;
+  // A message that a component of `from` sends by name (a UI button's click, an animator's clip
+  // end), checked once the scene exists: `target` ("" for `from` itself) must carry a behaviour
+  // with the step `method`. The fields name the keys ("button.target", "button.method").
+  void CheckMessage(const FileContext& ctx, GameObject& from, std::string targetField,
+                    std::string target, std::string methodField, std::string method);
 
  private:
-  void AddObjects(const nlohmann::json& list, GameObject* parent, const std::string& file);
-  void AddObject(const nlohmann::json& obj, GameObject* parent, const std::string& file);
+  void AddObjects(const nlohmann::json& list, GameObject* parent, const std::string& file,
+                  int depth);
+  void AddObject(const nlohmann::json& obj, GameObject* parent, const std::string& file, int depth);
   void ReadFile(const std::filesystem::path& file, int depth);
+  void CheckBehaviours();
 
   const Registry& registry_;
   std::filesystem::path assetsDir_;
@@ -52,11 +64,20 @@ class SceneLoader {
   std::vector<GameObject*> created_;
   std::vector<DeferredRef> deferred_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
-  struct Needs {
-    std::string file, type;
-    std::vector<std::string_view> names;
+  // Each behaviour the file made, for the checks once the scene exists.
+  struct Made {
+    FileContext where;
+    const Registry::BehaviourType* type;
+    Behaviour* behaviour;
+    std::vector<std::string> missing;  // required fields the file left out
   };
-  std::vector<Needs> needs_;
+  std::vector<Made> made_;
+  struct Message {
+    FileContext ctx;
+    GameObject* from;
+    std::string targetField, target, methodField, method;
+  };
+  std::vector<Message> messages_;
   struct Parsed {
     std::string text;
     std::shared_ptr<const nlohmann::json> root;

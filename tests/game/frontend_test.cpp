@@ -348,11 +348,12 @@ TEST(FrontendSceneFile, AMissingOrWrongPanelFieldFailsAtLoadNamingTheField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"MainMenu", "privacyBtnCheck", nullptr, "behaviours.MainMenu.privacyBtnCheck: not set"},
+      {"MainMenu", "privacyBtnCheck", nullptr,
+       "behaviours.MainMenu.privacyBtnCheck: required, not set"},
       {"PolicyPanel", "PolicyButton", "PolicyTitle",
        "behaviours.AdsConsent.PolicyButton: \"PolicyTitle\" has no \"button\""},
       {"ConcentAndPolicy", "consentPanel", nullptr,
-       "behaviours.ConcentAndPolicy.consentPanel: not set"},
+       "behaviours.ConcentAndPolicy.consentPanel: required, not set"},
   };
   namespace fs = std::filesystem;
   const fs::path assets = FOODTRUCK_SOURCE_ASSETS;

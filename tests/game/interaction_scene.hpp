@@ -22,6 +22,7 @@ class Counter : public engine::Behaviour {
   static constexpr std::string_view kTypeName = "Counter";
   std::string_view TypeName() const override { return kTypeName; }
   bool Invoke(std::string_view name, std::optional<int> arg) override;
+  bool HasStep(std::string_view) const override { return true; }  // it takes any step
 
   std::vector<std::string> steps;
   std::function<void(std::string_view)> onStep;  // runs inside the step

@@ -24,7 +24,8 @@ SceneHarness::SceneHarness(std::vector<std::pair<std::string, std::string>> set,
   world.random.Seed(seed);
   world.store = &store;
   game::InstallSystems(world, FOODTRUCK_SOURCE_ASSETS, false);
-  world.SetSceneBuilder([this](engine::World& w, int index) { loader_->Build(w, index); });
+  world.SetSceneBuilder(
+      [this](engine::World& w, int index) { game::BuildScene(*loader_, w, index); });
   listener_ =
       engine::GlobalTrace().AddListener([this](std::string_view kind, std::string_view text) {
         trace_.push_back(std::string(kind) + " " + std::string(text));
@@ -42,7 +43,7 @@ void SceneHarness::Load(int scene) {
 void SceneHarness::LoadOnly(int scene) {
   world.SetSceneBuilder([this, scene](engine::World& w, int index) {
     loads.push_back(index);
-    if (index == scene) loader_->Build(w, index);
+    if (index == scene) game::BuildScene(*loader_, w, index);
   });
   world.LoadSceneNow(scene);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.hpp"
+#include "core/scenes.hpp"
 
 using game::ParseOptions;
 
@@ -24,9 +25,22 @@ TEST(Options, ParsesTheFlagsScriptsAndToolsUse) {
   EXPECT_TRUE(o.printFirstFrame);
 }
 
+// --scene takes exactly the indices of the game's scene table.
+TEST(Options, SceneIndicesAreTheSceneTables) {
+  for (const game::SceneInfo& s : game::kScenes) {
+    auto r = ParseOptions({"--scene", std::to_string(s.index)});
+    EXPECT_EQ(r.error, "") << s.name;
+    EXPECT_EQ(r.options.scene, s.index);
+  }
+  for (int bad : {-1, game::kSceneCount})
+    EXPECT_EQ(ParseOptions({"--scene", std::to_string(bad)}).error,
+              "--scene " + std::to_string(bad) + ": expected a scene index 0 to " +
+                  std::to_string(game::kSceneCount - 1));
+}
+
 struct BadArgs {
   std::vector<std::string> args;
-  const char* expected;
+  std::string expected;
 };
 
 class OptionErrors : public ::testing::TestWithParam<BadArgs> {};
@@ -41,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadArgs{{"--fly"}, "unknown option --fly"},
         BadArgs{{"--headless"}, "needs --input, --seconds or --frames"},
-        BadArgs{{"--scene", "6"}, "expected a scene index 0-5"},
+        BadArgs{{"--scene", "three"}, "expected a scene index 0 to"},
         BadArgs{{"--scene"}, "--scene needs a value"},
         BadArgs{{"--seconds", "-1"}, "--seconds -1: expected seconds from 0 to 1000000"},
         // Past the bounds, before any conversion: no run of 1e300 s that silently runs 0 frames.

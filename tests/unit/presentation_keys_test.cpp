@@ -17,6 +17,7 @@
 #include "platform/ui/ui_button.hpp"
 #include "platform/ui/ui_element.hpp"
 #include "render_test_support.hpp"
+#include "test_behaviours.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,7 @@ class PresentationKeys : public ::testing::Test {
   PresentationKeys() : assets(testing_support::ScratchArt()), loader(registry, assets) {
     engine::RegisterCoreComponents(registry);
     engine::RegisterPresentation(registry);
+    testing_support::RegisterTestBehaviours(registry);
     engine::InstallPresentation(world, assets);
   }
   fs::path Scratch(const std::string& objects) {
@@ -60,11 +62,12 @@ TEST_F(PresentationKeys, AGoodFileSetsEveryField) {
        "lifetime": [0.2, 0.4], "size": [0.1, 0.3], "colorEnd": "#ff000080", "order": 7,
        "loop": true, "playOnAwake": true, "box": [1, 2], "max": 9}},
     {"name": "Label", "text": {"text": "Hi", "size": 30, "bold": true, "align": "left",
-       "valign": "top", "wrap": 200, "material": "shared", "order": 3}},
+       "valign": "top", "wrap": 200, "material": "shared", "order": 3},
+     "behaviours": [{"type": "Recorder"}]},
     {"name": "Hat", "sprite": {"sprite": "t/white"},
      "animator": {"collection": "t", "clips": [{"name": "a", "frames": ["white", "bar"],
        "fps": 4, "loop": true}, {"name": "b", "frames": ["level"]}], "play": "b",
-       "onComplete": "Done", "target": "Label"}},
+       "onComplete": "Number", "target": "Label"}},
     {"name": "Window", "clip": {"size": [2, 1], "offset": [0, 0.5]},
      "scroll": {"speed": [0.1, 0]}, "sprite": {"sprite": "t/white"}},
     {"name": "Hud", "ui": {"anchor": "bottom-right", "block": true, "size": [3, 1]},
@@ -146,6 +149,14 @@ TEST_F(PresentationKeys, MistakesNameTheFileTheObjectAndTheField) {
        R"(object "B": button.target: no object named "Nobody" in the scene)"},
       {R"({"name": "A", "animator": {"collection": "t", "target": "Nobody", "clips": [{"name": "x", "frames": ["white"]}]}})",
        R"(object "A": animator.target: no object named "Nobody" in the scene)"},
+      // The messages go to steps that the target's behaviours have; no target: the object itself.
+      {R"({"name": "R", "behaviours": [{"type": "Recorder"}]},
+          {"name": "B", "button": {"method": "Pong", "target": "R"}})",
+       R"(object "B": button.method: "Pong" is not a step of any behaviour of "R" (it has Recorder (Ping, Number)))"},
+      {R"({"name": "B", "button": {"method": "Ping"}})",
+       R"(object "B": button.method: "Ping" is not a step of any behaviour of "B" (it has no behaviours))"},
+      {R"({"name": "A", "behaviours": [{"type": "Recorder"}], "animator": {"collection": "t", "onComplete": "Pinged", "clips": [{"name": "x", "frames": ["white"]}]}})",
+       R"(object "A": animator.onComplete: "Pinged" is not a step of any behaviour of "A")"},
       {R"({"name": "S", "scroll": {}})", R"(object "S": scroll.speed: required)"},
   };
   for (const Case& c : cases) {

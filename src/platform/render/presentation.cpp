@@ -6,7 +6,6 @@
 #include "platform/particles.hpp"
 #include "platform/render/animator_system.hpp"
 #include "platform/render/debug_marks.hpp"
-#include "platform/render/name_checks.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/render/texture_scroll.hpp"
@@ -35,12 +34,8 @@ void InstallPresentation(World& world, const std::filesystem::path& assets) {
   world.AddSystem(FrameSystem::Effects, std::make_unique<TextureScrollSystem>());
   world.AddSystem(FrameSystem::Effects, std::make_unique<UiSystem>(assets));
   world.AddSystem(FrameSystem::Effects, std::make_unique<DebugMarks>());
-  world.AddSystem(FrameSystem::Effects, std::make_unique<TargetNameChecks>());
   SpriteCatalog* catalog = &SpriteCatalog::For(assets);
-  world.onSceneLoaded.push_back([catalog](World& w) {
-    if (auto* names = w.System<TargetNameChecks>()) names->Check(w);
-    CheckCollections(w, *catalog);
-  });
+  world.onSceneLoaded.push_back([catalog](World& w) { CheckCollections(w, *catalog); });
 }
 
 }  // namespace engine

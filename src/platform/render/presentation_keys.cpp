@@ -5,7 +5,6 @@
 #include "platform/particles.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/clip_rect.hpp"
-#include "platform/render/name_checks.hpp"
 #include "platform/render/presentation.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/render/texture_scroll.hpp"
@@ -211,12 +210,9 @@ void LoadAnimator(GameObject& obj, const json& v, const FileContext& ctx, SceneL
     a->playOnAwake = ReadBool(v["playOnAwake"], ctx, "animator.playOnAwake");
   if (v.contains("onComplete"))
     a->completedMethod = ReadString(v["onComplete"], ctx, "animator.onComplete");
-  if (v.contains("target")) {
-    a->completedTarget = ReadString(v["target"], ctx, "animator.target");
-    TargetNameChecks::Note(loader.world(),
-                           ctx.file + ": object \"" + ctx.object + "\": animator.target",
-                           a->completedTarget);
-  }
+  if (v.contains("target")) a->completedTarget = ReadString(v["target"], ctx, "animator.target");
+  loader.CheckMessage(ctx, obj, "animator.target", a->completedTarget, "animator.onComplete",
+                      a->completedMethod);
 }
 
 void LoadClip(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
@@ -259,11 +255,8 @@ void LoadButton(GameObject& obj, const json& v, const FileContext& ctx, SceneLoa
   if (v.contains("interactable"))
     b->interactable = ReadBool(v["interactable"], ctx, "button.interactable");
   if (v.contains("method")) b->method = ReadString(v["method"], ctx, "button.method");
-  if (v.contains("target")) {
-    b->target = ReadString(v["target"], ctx, "button.target");
-    TargetNameChecks::Note(loader.world(),
-                           ctx.file + ": object \"" + ctx.object + "\": button.target", b->target);
-  }
+  if (v.contains("target")) b->target = ReadString(v["target"], ctx, "button.target");
+  loader.CheckMessage(ctx, obj, "button.target", b->target, "button.method", b->method);
 }
 
 void LoadScroll(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
