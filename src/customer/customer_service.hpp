@@ -63,6 +63,10 @@ class CustomerService {
   CustomerService(engine::Behaviour& controller, Tweens& tweens, const ServiceVariant& variant,
                   std::span<const steps::Row> rows)
       : controller_(controller), tweens_(tweens), variant_(variant), rows_(rows) {}
+  // For the controller's CheckNames: the service rows name only its steps and the scene's objects.
+  void CheckServiceRows(engine::SceneChecks& checks) const {
+    steps::CheckRows(checks, rows_, {"WheelSpin", "DriveIn", "SlipShow", "EngineOff"});
+  }
 
   // Arrival.
   void TyreStop() { Run("TyreStop"); }

@@ -73,6 +73,8 @@ std::span<const engine::Step<DeliveryFood>> DeliveryFood::Steps() {
 
 // The second visit: the order as the deal left it, the car parked, the bag on its way in.
 void DeliveryFood::CheckNames(engine::SceneChecks& checks) const {
+  steps::CheckRows(checks, delivery::kRows, {"Resume", "Begin", "NewOrder", "DealRev"});
+  CheckServiceRows(checks);
   CheckDragRows(checks, DragDlevry::Rows(), DragDlevry::kStyle);
 }
 

@@ -56,6 +56,8 @@ void Drink::Fields(engine::FieldList<Drink>& f) {
 }
 
 void Drink::CheckNames(engine::SceneChecks& checks) const {
+  steps::CheckRows(checks, drinks::kRows, {"Begin", "AllGlassesIn"});
+  CheckServiceRows(checks);
   CheckDragRows(checks, DragDrink::Rows(), DragDrink::kStyle);
 }
 
