@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void Input::BeginFrame() {
+void Input::BeginFrame(const ScreenRect& picture) {
   pressed_ = released_ = false;
   keys_ = 0;
   // A press and its release in one frame would give the press no frame of its own; keep the
@@ -14,16 +14,18 @@ void Input::BeginFrame() {
     switch (e.kind) {
       case PointerEvent::Press:
         if (held_) break;  // a second finger while one is down: ignored
+        pointer_ = e.screen;
+        if (!picture.Contains(e.screen)) break;  // on a bar
         held_ = pressed_ = true;
         finger_ = e.finger;
-        pointer_ = e.screen;
         break;
       case PointerEvent::Move:
-        if (!held_ || e.finger == finger_) pointer_ = e.screen;
+        if (!held_) pointer_ = e.screen;
+        else if (e.finger == finger_) pointer_ = picture.Nearest(e.screen);
         break;
       case PointerEvent::Release:
         if (!held_ || e.finger != finger_) break;
-        pointer_ = e.screen;
+        pointer_ = picture.Nearest(e.screen);
         held_ = false;
         released_ = true;
         break;

@@ -1,6 +1,10 @@
 #pragma once
 // One pointer model for mouse and touch. Events are queued by the window or an input script and
 // applied at the start of the next frame, so every frame sees a consistent pointer.
+//
+// Only the game's picture can be touched: a press on the bars around it (camera.hpp) reaches
+// nothing, and the pointer of a press that is held stays on the picture, at its edge when the
+// finger or the mouse goes beyond it, so that a dragged item never leaves the picture.
 #include <deque>
 
 #include "platform/math.hpp"
@@ -19,8 +23,8 @@ struct PointerEvent {
 class Input {
  public:
   void Queue(PointerEvent e) { queue_.push_back(e); }
-  // Applies every queued event; called once at the start of a frame.
-  void BeginFrame();
+  // Applies every queued event; called once at the start of a frame with the picture's pixels.
+  void BeginFrame(const ScreenRect& picture);
 
   Vec2 pointer() const { return pointer_; }
   bool held() const { return held_; }

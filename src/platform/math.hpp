@@ -32,6 +32,24 @@ struct Color {
   friend bool operator==(Color, Color) = default;
 };
 
+// A rectangle of screen pixels, origin top left.
+struct ScreenRect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool Contains(Vec2 p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
+  ScreenRect Intersect(const ScreenRect& o) const {
+    return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1,
+            y1 < o.y1 ? y1 : o.y1};
+  }
+  Vec2 Centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+  // The nearest point that Contains, just inside the far edges.
+  Vec2 Nearest(Vec2 p) const {
+    constexpr float kIn = 1e-3f;
+    return {p.x < x0 ? x0 : p.x >= x1 ? x1 - kIn : p.x, p.y < y0 ? y0 : p.y >= y1 ? y1 - kIn : p.y};
+  }
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // A 2D affine transform: world = m * local. Used for parent/child chains.

@@ -130,7 +130,7 @@ void World::Frame() {
   if (paused) return;
   ++frame_;
   time_ = static_cast<double>(frame_) * kFrameTime;
-  input.BeginFrame();
+  input.BeginFrame(Visible().picture);
   BeginPending();
   DeliverPointer();
   RunTicks();
@@ -338,18 +338,14 @@ Camera* World::MainCamera() const {
 
 Vec2 World::PointerWorld() const { return ScreenToWorld(input.pointer()); }
 
-// Without a camera the design area is centred on the origin.
-Vec2 World::ScreenToWorld(Vec2 s) const {
-  if (Camera* cam = MainCamera()) return cam->ScreenToWorld(s, viewport);
-  float ppu = std::min(viewport.width / kDesignWidth, viewport.height / kDesignHeight);
-  return {(s.x - viewport.width / 2.0f) / ppu, -(s.y - viewport.height / 2.0f) / ppu};
+VisibleArea World::Visible() const {
+  if (Camera* cam = MainCamera()) return cam->Visible(viewport);
+  return VisibleAreaFor(viewport, {}, 1);
 }
 
-Vec2 World::WorldToScreen(Vec2 w) const {
-  if (Camera* cam = MainCamera()) return cam->WorldToScreen(w, viewport);
-  float ppu = std::min(viewport.width / kDesignWidth, viewport.height / kDesignHeight);
-  return {viewport.width / 2.0f + w.x * ppu, viewport.height / 2.0f - w.y * ppu};
-}
+Vec2 World::ScreenToWorld(Vec2 s) const { return Visible().ScreenToWorld(s); }
+
+Vec2 World::WorldToScreen(Vec2 w) const { return Visible().WorldToScreen(w); }
 
 GameObject* World::Pick(Vec2 p) const {
   GameObject* best = nullptr;

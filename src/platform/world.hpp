@@ -115,6 +115,9 @@ class World {
   // A screen-space layer (UI panel, full-screen ad) took this frame's press or holds it.
   bool pressTakenByLayer() const { return pressedLayer_ != nullptr; }
   Vec2 PointerWorld() const;  // the pointer through the main camera
+  // What the window shows through the main camera (without one, the design area centred on the
+  // origin): the picture's pixels, the world they show, and the bars around them.
+  VisibleArea Visible() const;
   Vec2 ScreenToWorld(Vec2 screen) const;
   Vec2 WorldToScreen(Vec2 world) const;
 

@@ -22,7 +22,7 @@ TEST_P(CameraViews, ShowTheDesignAreaAndConvertBothWays) {
   auto* c = cam->Add<engine::Camera>();
   c->zoom = GetParam().zoom;
   engine::Viewport vp{GetParam().w, GetParam().h};
-  engine::Vec2 size = c->VisibleSize(vp);
+  engine::Vec2 size = c->Visible(vp).WorldSize();
   EXPECT_NEAR(size.x, GetParam().visibleW, 1e-3);
   EXPECT_NEAR(size.y, GetParam().visibleH, 1e-3);
   // The centre of the screen is the camera's position; the corners are half the area away.

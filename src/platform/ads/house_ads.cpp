@@ -256,7 +256,7 @@ void HouseAdsNetwork::Advance(World&, float dt) {
 }
 
 void HouseAdsNetwork::PausedFrame() {
-  world_.input.BeginFrame();
+  world_.input.BeginFrame(world_.Visible().picture);
   RouteInput();
   Step(World::kFrameTime);
 }

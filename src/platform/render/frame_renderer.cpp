@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/particles.hpp"
+#include "platform/render/bars.hpp"
 #include "platform/render/sprite_cells.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
@@ -72,30 +73,34 @@ bool FrameRenderer::Render(const World& world, bool always) {
 
   Camera* cam = world.MainCamera();
   Color background = cam ? cam->background : Color{0, 0, 0, 1};
+  VisibleArea visible = cam ? cam->Visible(vp) : VisibleAreaFor(vp, {}, 1);
+  Color bars = cam ? cam->BarColor() : Color{0, 0, 0, 1};
+  const ScreenRect& picture = visible.picture;
   Layers layers(world, vp);
   std::vector<DrawItem> items = BuildDrawList(world, layers);
-  const size_t first = FirstSeen(items, vp);
+  const size_t first = FirstSeen(items, picture);
   FrameFingerprint seen;
   seen.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint64_t>(vp.height));
   seen.Add(sprites_.scale());
   if (first == 0) seen.Add(background);
+  if (visible.HasBars()) seen.Add(bars);
   std::vector<const DrawItem*> shown;
   shown.reserve(items.size() - first);
   for (size_t i = first; i < items.size(); ++i) {
     const DrawItem& item = items[i];
-    if (!OnScreen(item, vp)) continue;
+    if (!OnScreen(item, picture)) continue;
     shown.push_back(&item);
     seen.Add(item, TextureOf(item));
   }
   if (!always && seen == last_) return false;
   last_ = std::move(seen);
 
-  painter_.Clip(std::nullopt);
-  if (first == 0) painter_.Clear(background);  // else an opaque picture covers it all
+  PaintBackdrop(painter_, visible, bars, background, first != 0);
   const std::optional<ScreenRect>* clip = nullptr;
   for (const DrawItem* item : shown) {
     if (!clip || *clip != item->place.clip) {
-      painter_.Clip(item->place.clip);
+      // Nothing is drawn on the bars.
+      painter_.Clip(item->place.clip ? item->place.clip->Intersect(picture) : picture);
       clip = &item->place.clip;
     }
     Color tint = item->place.held ? kHeldTint : Color{};
@@ -114,6 +119,7 @@ bool FrameRenderer::Render(const World& world, bool always) {
         break;
     }
   }
+  DrawTurnHint(painter_, text_, visible, bars);
   painter_.Clip(std::nullopt);
   text_.EndFrame();
   return true;
@@ -152,20 +158,20 @@ bool FrameRenderer::SpriteQuad(const DrawItem& item, float insetTexels, Vec2 qua
   return true;
 }
 
-bool FrameRenderer::OnScreen(const DrawItem& item, Viewport vp) {
+bool FrameRenderer::OnScreen(const DrawItem& item, const ScreenRect& picture) {
   if (item.kind != DrawItem::Kind::Sprite) return true;
   Vec2 q[4];
   if (!SpriteQuad(item, 0, q)) return true;  // drawn, so that a missing sprite is reported
   auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
   auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
-  return x1 >= 0 && y1 >= 0 && x0 <= vp.width && y0 <= vp.height;
+  return x1 >= picture.x0 && y1 >= picture.y0 && x0 <= picture.x1 && y0 <= picture.y1;
 }
 
-size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, Viewport vp) {
-  const Vec2 corners[4] = {{0, 0},
-                           {static_cast<float>(vp.width), 0},
-                           {static_cast<float>(vp.width), static_cast<float>(vp.height)},
-                           {0, static_cast<float>(vp.height)}};
+size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture) {
+  const Vec2 corners[4] = {{picture.x0, picture.y0},
+                           {picture.x1, picture.y0},
+                           {picture.x1, picture.y1},
+                           {picture.x0, picture.y1}};
   for (size_t i = items.size(); i-- > 0;) {
     const DrawItem& item = items[i];
     if (item.kind != DrawItem::Kind::Sprite || item.place.clip) continue;

@@ -1,10 +1,11 @@
 #pragma once
 // Draws a world's current frame on an SDL renderer (a window's or a software surface's): the
-// camera's background, then the draw list (render/draw_list.hpp) with sprites from the sprite
-// library, panels, text and particles, each inside its clip rectangle. What lies wholly under
-// an opaque sprite that covers the screen (a loading picture), and sprites wholly off screen,
-// are not drawn, and their pixels are not waited for; nor is the screen cleared under such a
-// picture. Sprites without a see-through pixel are drawn without blending.
+// bars around the game's picture (render/bars.hpp), the camera's background, then the draw list
+// (render/draw_list.hpp) with sprites from the sprite library, panels, text and particles, each
+// inside its clip rectangle and the picture. What lies wholly under an opaque sprite that covers
+// the picture (a loading picture), and sprites wholly off the picture, are not drawn, and their
+// pixels are not waited for; nor is the picture cleared under such a sprite. Sprites without a
+// see-through pixel are drawn without blending.
 #include <SDL.h>
 
 #include <filesystem>
@@ -47,10 +48,10 @@ class FrameRenderer {
   // A sprite's rectangle on screen, less `insetTexels` at its edges, from its file's size: no
   // pixels needed. False for a sprite that does not exist.
   bool SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]);
-  // False for a sprite wholly outside the viewport, whose pixels are then not even needed.
-  bool OnScreen(const DrawItem& item, Viewport viewport);
-  // The index of the last item that hides the whole viewport, or 0.
-  size_t FirstSeen(const std::vector<DrawItem>& items, Viewport viewport);
+  // False for a sprite wholly outside the picture, whose pixels are then not even needed.
+  bool OnScreen(const DrawItem& item, const ScreenRect& picture);
+  // The index of the last item that hides the whole picture, or 0.
+  size_t FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture);
   // The texture a sprite or particle item draws from (nullptr for the others).
   const void* TextureOf(const DrawItem& item);
   void DrawSprite(const DrawItem& item, Color tint);

@@ -10,20 +10,15 @@
 
 namespace engine {
 
-ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
-  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-}
-
-Layers::Layers(const World& world, Viewport vp) : viewport_(vp) {
-  designPpu_ = std::min(vp.width / kDesignWidth, vp.height / kDesignHeight);
-  Vec2 centre;
-  float ppu = designPpu_;
-  if (Camera* cam = world.MainCamera()) {
-    ppu = cam->PixelsPerUnit(vp);
-    centre = cam->gameObject().Position().xy();
-  }
-  // The same conversion as Camera::WorldToScreen.
-  camera_ = {ppu, 0, 0, -ppu, vp.width / 2.0f - centre.x * ppu, vp.height / 2.0f + centre.y * ppu};
+Layers::Layers(const World& world, Viewport vp) {
+  VisibleArea visible = world.MainCamera() ? world.MainCamera()->Visible(vp)
+                                           : VisibleAreaFor(vp, {}, 1);
+  picture_ = visible.picture;
+  designPpu_ = VisibleAreaFor(vp, {}, 1).pixelsPerUnit;
+  float ppu = visible.pixelsPerUnit;
+  Vec2 c = visible.centre;
+  // The same conversion as VisibleArea::WorldToScreen.
+  camera_ = {ppu, 0, 0, -ppu, vp.width / 2.0f - c.x * ppu, vp.height / 2.0f + c.y * ppu};
 }
 
 Placement Layers::Place(const GameObject& object) const {
@@ -35,9 +30,8 @@ Placement Layers::Place(const GameObject& object) const {
   }
   Affine layer = camera_;
   if (root) {
-    Vec2 a = AnchorPoint(root->anchor, static_cast<float>(viewport_.width),
-                         static_cast<float>(viewport_.height));
-    layer = {designPpu_, 0, 0, -designPpu_, a.x, a.y};
+    Vec2 a = AnchorPoint(root->anchor, picture_.x1 - picture_.x0, picture_.y1 - picture_.y0);
+    layer = {designPpu_, 0, 0, -designPpu_, picture_.x0 + a.x, picture_.y0 + a.y};
     out.ui = true;
   }
   out.layer = layer;

@@ -1,6 +1,7 @@
 #pragma once
 // Where an object is drawn on a screen: the world through the main camera, or the screen-space UI
-// from its root's anchor (ui/ui_element.hpp); with the clip rectangles of its ancestors.
+// from its root's anchor on the game's picture (ui/ui_element.hpp); with the clip rectangles of
+// its ancestors.
 #include <optional>
 
 #include "platform/camera.hpp"
@@ -10,15 +11,6 @@
 namespace engine {
 
 class World;
-
-struct ScreenRect {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, origin top left
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  bool Contains(Vec2 p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
-  ScreenRect Intersect(const ScreenRect& o) const;
-  Vec2 Centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
 
 struct Placement {
   Affine toScreen;  // the object's local units to screen pixels
@@ -34,9 +26,11 @@ class Layers {
   Placement Place(const GameObject& object) const;
   // World units to screen pixels through the main camera.
   const Affine& camera() const { return camera_; }
+  // The pixels of the game's picture, inside the bars (camera.hpp).
+  const ScreenRect& picture() const { return picture_; }
 
  private:
-  Viewport viewport_;
+  ScreenRect picture_;
   Affine camera_;
   float designPpu_ = 1;  // screen pixels per design unit of the UI
 };

@@ -3,14 +3,15 @@
 //
 // An object with a "ui" element is the root of a screen-space subtree: it and everything under it
 // is drawn above the world, in design units (the 9.6 x 5.4 design area fitted to the window, as
-// at camera zoom 1, whatever the camera does), positioned from an anchor of the window. The root's
-// position is its offset from the anchor (x right, y up); children are placed relative to their
-// parents as anywhere else. So a "top-right" close button stays in the window's corner on a wide
-// window, and a "center" dialog stays in the middle.
+// at camera zoom 1, whatever the camera does), positioned from an anchor of the game's picture
+// (the window less its letterbox or pillarbox bars, camera.hpp). The root's position is its offset
+// from the anchor (x right, y up); children are placed relative to their parents as anywhere else.
+// So a "top-right" close button stays in the picture's corner on a wide window, and a "center"
+// dialog stays in the middle.
 //
 // Inside a UI subtree any drawable works: sprites, panels (flat rounded rectangles), text labels,
 // particles. Buttons (ui_button.hpp) take presses before the world's colliders do; a root marked
-// `blocksInput` also swallows presses on its `size` (the whole window when the size is zero),
+// `blocksInput` also swallows presses on its `size` (the whole picture when the size is zero),
 // so that a modal dialog keeps the scene below from being touched.
 #include "platform/component.hpp"
 #include "platform/math.hpp"
@@ -26,7 +27,7 @@ class UiElement : public Component {
   bool blocksInput = false;
 };
 
-// The anchor's point on a window of w x h pixels.
+// The anchor's point on a picture of w x h pixels.
 inline Vec2 AnchorPoint(Anchor a, float w, float h) {
   switch (a) {
     case Anchor::Center:
