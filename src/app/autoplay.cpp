@@ -77,6 +77,7 @@ bool Autoplay::DragAnItem() {
     // must travel.
     engine::Vec2 grab = world_.ScreenToWorld(item.grab);
     engine::Vec2 to = grab + (*item.drop - item.object->Position().xy());
+    if (!world_.Visible().ContainsWorld(to)) continue;  // a place the player cannot see
     hands_.Drag(item.grab, world_.WorldToScreen(to), kDragSeconds);
     ++drags_;
     lastMove_ = "drag " + item.object->name();

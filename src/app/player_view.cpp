@@ -14,13 +14,12 @@ namespace game {
 
 namespace {
 
-// Whether a person can see the object: not shrunk away, not faded out, not out of the window.
+// Whether a person can see the object: not shrunk away, not faded out, not off the picture.
 bool Visible(engine::World& world, engine::GameObject& o, engine::Vec2 centre) {
   engine::Vec3 scale = o.LossyScale();
   if (std::abs(scale.x) < 0.01f || std::abs(scale.y) < 0.01f) return false;
   if (auto* s = o.Get<engine::SpriteRenderer>(); s && s->DrawnColor().a < 0.05f) return false;
-  engine::Vec2 p = world.WorldToScreen(centre);
-  return p.x >= 0 && p.y >= 0 && p.x < world.viewport.width && p.y < world.viewport.height;
+  return world.Visible().Contains(world.WorldToScreen(centre));
 }
 
 // The collider's centre, if the object shows and a press there reaches it.
@@ -66,7 +65,8 @@ std::vector<ButtonView> Buttons(engine::World& world) {
       if (auto* button = o->Get<engine::UiButton>(); button && o->ActiveInHierarchy())
         // Found by name, as a tap is: of two buttons sharing a name only the first counts.
         if (world.Find(o->name()) == o)
-          if (auto screen = ui->ButtonCentre(world, o->name()))
+          if (auto screen = ui->ButtonCentre(world, o->name());
+              screen && world.Visible().Contains(*screen))
             out.push_back({o->name(), button->method, *screen, world.ScreenToWorld(*screen), true});
   return out;
 }

@@ -34,8 +34,13 @@ class RandomPlayer {
  private:
   double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
   size_t Index(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+  // Somewhere on the game's picture: a player presses only what the window shows.
+  engine::Vec2 OnPicture() {
+    engine::ScreenRect p = world_->Visible().picture;
+    return p.Nearest({static_cast<float>(Uniform(p.x0, p.x1)), static_cast<float>(Uniform(p.y0, p.y1))});
+  }
+  // Where a drag ends: anywhere, on the bars and a little beyond the window too.
   engine::Vec2 AnyPoint() {
-    // A little beyond the window too: presses and releases off the edge happen.
     return {static_cast<float>(Uniform(-20, world_->viewport.width + 20)),
             static_cast<float>(Uniform(-20, world_->viewport.height + 20))};
   }
@@ -72,7 +77,7 @@ class RandomPlayer {
       hands_.Idle(Uniform(0.05, 0.5));
       return;
     }
-    hands_.Drag(AnyPoint(), AnyPoint(), Uniform(0.02, 0.8));
+    hands_.Drag(OnPicture(), AnyPoint(), Uniform(0.02, 0.8));
     ++c.presses;
   }
 

@@ -23,6 +23,9 @@ VisibleArea VisibleAreaFor(Viewport window, Vec2 centre, float zoom) {
   Vec2 b = v.ScreenToWorld({v.picture.x1, v.picture.y0});
   v.worldMin = a;
   v.worldMax = b;
+  Vec2 half = Vec2{kDesignWidth, kDesignHeight} * (0.5f / (zoom > 0 ? zoom : 1));
+  v.designMin = centre - half;
+  v.designMax = centre + half;
   return v;
 }
 

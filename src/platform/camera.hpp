@@ -36,6 +36,7 @@ struct VisibleArea {
   Vec2 centre;             // the world point at the window's centre
   float pixelsPerUnit = 1;
   Vec2 worldMin, worldMax;  // the world rectangle the picture shows
+  Vec2 designMin, designMax;  // the design area in it, shown whole on every window
 
   // Taller than wide: the picture is letterboxed with a hint to turn the device.
   bool Portrait() const { return window.height > window.width; }

@@ -343,10 +343,11 @@ void LoadCollider(GameObject& obj, const json& v, const FileContext& ctx, SceneL
 }
 
 void LoadCamera(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
-  CheckKeys(v, {"zoom", "background"}, ctx, "camera");
+  CheckKeys(v, {"zoom", "background", "bars"}, ctx, "camera");
   auto* c = obj.Add<Camera>();
   if (v.contains("zoom")) c->zoom = ReadFloat(v["zoom"], ctx, "camera.zoom");
   if (v.contains("background")) c->background = ReadColor(v["background"], ctx, "camera.background");
+  if (v.contains("bars")) c->bars = ReadColor(v["bars"], ctx, "camera.bars");
 }
 
 }  // namespace

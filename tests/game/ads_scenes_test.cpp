@@ -70,7 +70,8 @@ TEST_F(AdsInScenes, TheMenuShowsTheBannerOnceTheAdsHaveLoaded) {
 
 TEST_F(AdsInScenes, LevelSelectionShowsTheBannerUnderItsOverlayAndHidesItAtTheEnd) {
   StartOnTheMenu();
-  ASSERT_EQ(h.Play("tap Play\nwait-scene 1 5"), "");
+  // Play has slid in by 3.5 s.
+  ASSERT_EQ(h.Play("wait 1.5\ntap Play\nwait-scene 1 5"), "");
   Steps(2);
   EXPECT_TRUE(BannerShown());
   UntilFullScreen(2);

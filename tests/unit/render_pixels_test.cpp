@@ -283,6 +283,47 @@ TEST_F(RenderPixels, TheDesignAreaFitsEveryWindowShape) {
   }
 }
 
+TEST_F(RenderPixels, PastTheBoundsArtStopsAtTheBarsAndPortraitWindowsAskToTurn) {
+  // White art far wider and taller than any window shows, red bars.
+  SpriteRenderer* art = Sprite("Art", "white", {0, 0});
+  art->drawMode = SpriteRenderer::DrawMode::Sized;
+  art->size = {40, 40};
+  camera->Get<engine::Camera>()->bars = engine::Color{1, 0, 0, 1};
+  struct Case {
+    int w, h;
+    SDL_Point bar, picture;
+  };
+  const Case cases[] = {
+      {1920, 540, {300, 270}, {320, 270}},    // pillarbox: the picture is x 312..1608
+      {1920, 540, {1615, 10}, {1600, 10}},
+      {800, 800, {400, 95}, {400, 105}},      // letterbox: y 100..700
+      {720, 1280, {20, 365}, {20, 375}},      // portrait: y 370..910
+      {1280, 720, {-1, -1}, {0, 0}},          // within the bounds: no bars at all
+      {1024, 768, {-1, -1}, {1023, 767}},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(c.w, c.h, assets);
+    canvas.Draw(world);
+    std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
+    if (c.bar.x >= 0) {
+      EXPECT_TRUE(Near(canvas.At(c.bar.x, c.bar.y), 255, 0, 0))
+          << where << ": " << Rgb(canvas.At(c.bar.x, c.bar.y));
+    }
+    EXPECT_TRUE(Near(canvas.At(c.picture.x, c.picture.y), 255, 255, 255))
+        << where << ": " << Rgb(canvas.At(c.picture.x, c.picture.y));
+  }
+  // On a portrait window the bar below the picture carries the hint: letters in its middle,
+  // plain bar at its sides.
+  Canvas tall(720, 1280, assets);
+  tall.Draw(world);
+  int letters = 0;
+  for (int y = 1040; y < 1150; ++y)
+    for (int x = 200; x < 520; ++x) letters += !Near(tall.At(x, y), 255, 0, 0, 40);
+  EXPECT_GT(letters, 200);
+  EXPECT_TRUE(Near(tall.At(10, 1100), 255, 0, 0));
+  EXPECT_TRUE(Near(tall.At(360, 200), 255, 0, 0));  // none above
+}
+
 TEST_F(RenderPixels, AClipRectangleHidesTheSubtreeOutsideIt) {
   GameObject* window = world.Create("Window");
   window->Add<engine::ClipRect>()->size = {2, 1};

@@ -160,8 +160,11 @@ TEST_F(UiTest, ButtonsSitAtTheirAnchorOnEveryWindowShape) {
   const Case cases[] = {
       {960, 540, engine::Anchor::TopRight, {-1, -0.5f}, {860, 50}},
       {1920, 1080, engine::Anchor::TopRight, {-1, -0.5f}, {1720, 100}},
-      {1920, 540, engine::Anchor::TopRight, {-1, -0.5f}, {1820, 50}},  // wide: in the corner
-      {960, 1080, engine::Anchor::BottomLeft, {1, 0.5f}, {100, 1030}},
+      {1296, 540, engine::Anchor::TopRight, {-1, -0.5f}, {1196, 50}},  // 2.4:1: in the corner
+      // Past the bounds in the picture's corner, beside the bars: 1296 x 540 from x 312, and
+      // 960 x 720 from y 180.
+      {1920, 540, engine::Anchor::TopRight, {-1, -0.5f}, {1508, 50}},
+      {960, 1080, engine::Anchor::BottomLeft, {1, 0.5f}, {100, 850}},
       {960, 540, engine::Anchor::Center, {0.5f, 0.5f}, {530, 220}},
       {1280, 720, engine::Anchor::Top, {0, -1}, {640, 133.33f}},
   };

@@ -1,6 +1,7 @@
 #include "platform/headless/script_runner.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <coroutine>
 #include <sstream>
 #include <vector>
@@ -108,6 +109,19 @@ ScriptRunner::Task ScriptRunner::Run() {
       if (hooks_.uiButton) return hooks_.uiButton(name);
       return std::nullopt;
     };
+    // The player can press only what the window shows: a point on the bars or beyond fails.
+    auto hidden = [&](Vec2 screen) {
+      VisibleArea v = world_.Visible();
+      if (v.Contains(screen)) return false;
+      Vec2 p = v.ScreenToWorld(screen);
+      char at[96];
+      std::snprintf(at, sizeof at, "(%.2f, %.2f) is outside the visible area at %dx%d", p.x, p.y,
+                    v.window.width, v.window.height);
+      std::string command = c.op;
+      for (auto& a : c.args) command += " " + a;
+      fail(2, command + ": " + at);
+      return true;
+    };
     // A wait's timeout in seconds, 60 unless the line gives one.
     auto timeoutOf = [&](size_t argIndex) {
       return c.args.size() > argIndex ? c.Number(argIndex) : 60.0;
@@ -164,6 +178,7 @@ ScriptRunner::Task ScriptRunner::Run() {
       }
     } else if (c.op == "press" || c.op == "move" || c.op == "tap-at") {
       Vec2 s = screenOf(c.Number(0), c.Number(1));
+      if (c.op != "move" && hidden(s)) co_return;
       queue(c.op == "move" ? PointerEvent::Move : PointerEvent::Press, s);
       co_await OneFrame{};
       if (c.op == "tap-at") {
@@ -181,6 +196,7 @@ ScriptRunner::Task ScriptRunner::Run() {
         fail(2, "no active object or button named \"" + c.args[0] + "\" to press");
         co_return;
       }
+      if (hidden(*s)) co_return;
       queue(PointerEvent::Press, *s);
       co_await OneFrame{};
       if (c.op == "tap") {
@@ -200,6 +216,7 @@ ScriptRunner::Task ScriptRunner::Run() {
       Vec2 target{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2))};
       // The item keeps its grab offset, so the pointer travels by what the item must travel.
       Vec2 pointerEnd = pressWorld + (target - item->Position().xy());
+      if (hidden(*s) || hidden(world_.WorldToScreen(pointerEnd))) co_return;
       queue(PointerEvent::Press, *s);
       co_await OneFrame{};
       double seconds = c.args.size() > 3 ? c.Number(3) : 0.5;

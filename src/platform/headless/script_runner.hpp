@@ -4,6 +4,8 @@
 // Waits and timeouts count the frames run, paused ones too. Every command waits until the current
 // scene has run its first frame.
 // Exit codes: 0 all held, 1 an expectation failed, 2 unknown object or bad use, 3 a wait timed out.
+// A press (press, press-on, tap, tap-at, and a drag's start and end) lands only on what the
+// window shows: a point outside the visible area (camera.hpp) fails with 2.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -18,6 +18,7 @@ namespace {
 
 constexpr Color kCollider{0.2f, 1, 0.3f, 1}, kDisabled{0.6f, 0.6f, 0.6f, 0.8f};
 constexpr Color kMark{1, 0.6f, 0.1f, 1}, kLabelBack{0, 0, 0, 0.65f};
+constexpr Color kDesign{1, 1, 1, 0.5f};
 
 std::vector<Vec2> Box(const Affine& m, Vec2 min, Vec2 max) {
   return {m.Apply(min), m.Apply({max.x, min.y}), m.Apply(max), m.Apply({min.x, max.y})};
@@ -69,7 +70,10 @@ void DrawDebugOverlay(const World& world, FrameRenderer& r) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r.painter().renderer(), &w, &h);
   Layers layers(world, {w, h});
+  VisibleArea visible = world.Visible();
   r.painter().Clip(std::nullopt);
+  // The design area, which every window shows whole.
+  r.painter().Outline(Box(layers.camera(), visible.designMin, visible.designMax), kDesign);
   for (GameObject* o : world.Objects()) {
     auto* c = o->Get<BoxCollider>();
     if (!c || !o->ActiveInHierarchy()) continue;
@@ -90,7 +94,10 @@ void DrawDebugOverlay(const World& world, FrameRenderer& r) {
   Vec2 pointer = world.input.pointer();
   Vec2 pw = world.PointerWorld();
   char text[160];
-  if (const GameObject* o = UnderPointer(world, layers, r.sprites().catalog())) {
+  if (!visible.Contains(pointer)) {
+    std::snprintf(text, sizeof text, "bar: presses here reach nothing   shown (%.2f, %.2f) to (%.2f, %.2f)",
+                  visible.worldMin.x, visible.worldMin.y, visible.worldMax.x, visible.worldMax.y);
+  } else if (const GameObject* o = UnderPointer(world, layers, r.sprites().catalog())) {
     Vec3 p = o->Position();
     std::snprintf(text, sizeof text, "%s (%.3f, %.3f, %.2f)   pointer (%.3f, %.3f)",
                   o->name().c_str(), p.x, p.y, p.z, pw.x, pw.y);

@@ -1,7 +1,8 @@
 #pragma once
 // The placing tool (F1 in the window): outlines of every collider (green, grey when disabled),
-// the debug marks published this frame (orange), and the name and world position of the object
-// under the pointer, with the pointer's own world position.
+// the debug marks published this frame (orange), the design area (white), and the name and world
+// position of the object under the pointer, with the pointer's own world position; over a bar,
+// the world rectangle the picture shows.
 namespace engine {
 
 class FrameRenderer;
