@@ -37,7 +37,8 @@ class RandomPlayer {
   // Somewhere on the game's picture: a player presses only what the window shows.
   engine::Vec2 OnPicture() {
     engine::ScreenRect p = world_->Visible().picture;
-    return p.Nearest({static_cast<float>(Uniform(p.x0, p.x1)), static_cast<float>(Uniform(p.y0, p.y1))});
+    return p.Nearest(
+        {static_cast<float>(Uniform(p.x0, p.x1)), static_cast<float>(Uniform(p.y0, p.y1))});
   }
   // Where a drag ends: anywhere, on the bars and a little beyond the window too.
   engine::Vec2 AnyPoint() {

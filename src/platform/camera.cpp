@@ -57,10 +57,16 @@ Color Camera::BarColor() const {
   return {background.r * 0.55f, background.g * 0.55f, background.b * 0.55f, 1};
 }
 
-float Camera::PixelsPerUnit(Viewport vp) const { return Visible(vp).pixelsPerUnit; }
+float Camera::PixelsPerUnit(Viewport vp) const {
+  return Visible(vp).pixelsPerUnit;
+}
 
-Vec2 Camera::ScreenToWorld(Vec2 s, Viewport vp) const { return Visible(vp).ScreenToWorld(s); }
+Vec2 Camera::ScreenToWorld(Vec2 s, Viewport vp) const {
+  return Visible(vp).ScreenToWorld(s);
+}
 
-Vec2 Camera::WorldToScreen(Vec2 w, Viewport vp) const { return Visible(vp).WorldToScreen(w); }
+Vec2 Camera::WorldToScreen(Vec2 w, Viewport vp) const {
+  return Visible(vp).WorldToScreen(w);
+}
 
 }  // namespace engine

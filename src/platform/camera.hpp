@@ -23,7 +23,7 @@ constexpr float kDesignWidth = 9.6f;
 constexpr float kDesignHeight = 5.4f;
 // The widest and the tallest world the camera shows at zoom 1.
 constexpr float kWidestAspect = 2.4f, kTallestAspect = 4.0f / 3.0f;
-constexpr float kMaxVisibleWidth = kDesignHeight * kWidestAspect;    // 12.96
+constexpr float kMaxVisibleWidth = kDesignHeight * kWidestAspect;   // 12.96
 constexpr float kMaxVisibleHeight = kDesignWidth / kTallestAspect;  // 7.2
 
 struct Viewport {
@@ -32,10 +32,10 @@ struct Viewport {
 
 struct VisibleArea {
   Viewport window;
-  ScreenRect picture;      // pixels of the window the game's picture covers; the rest are bars
-  Vec2 centre;             // the world point at the window's centre
+  ScreenRect picture;  // pixels of the window the game's picture covers; the rest are bars
+  Vec2 centre;         // the world point at the window's centre
   float pixelsPerUnit = 1;
-  Vec2 worldMin, worldMax;  // the world rectangle the picture shows
+  Vec2 worldMin, worldMax;    // the world rectangle the picture shows
   Vec2 designMin, designMax;  // the design area in it, shown whole on every window
 
   // Taller than wide: the picture is letterboxed with a hint to turn the device.

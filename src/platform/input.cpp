@@ -20,8 +20,10 @@ void Input::BeginFrame(const ScreenRect& picture) {
         finger_ = e.finger;
         break;
       case PointerEvent::Move:
-        if (!held_) pointer_ = e.screen;
-        else if (e.finger == finger_) pointer_ = picture.Nearest(e.screen);
+        if (!held_)
+          pointer_ = e.screen;
+        else if (e.finger == finger_)
+          pointer_ = picture.Nearest(e.screen);
         break;
       case PointerEvent::Release:
         if (!held_ || e.finger != finger_) break;

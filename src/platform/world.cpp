@@ -343,9 +343,13 @@ VisibleArea World::Visible() const {
   return VisibleAreaFor(viewport, {}, 1);
 }
 
-Vec2 World::ScreenToWorld(Vec2 s) const { return Visible().ScreenToWorld(s); }
+Vec2 World::ScreenToWorld(Vec2 s) const {
+  return Visible().ScreenToWorld(s);
+}
 
-Vec2 World::WorldToScreen(Vec2 w) const { return Visible().WorldToScreen(w); }
+Vec2 World::WorldToScreen(Vec2 w) const {
+  return Visible().WorldToScreen(w);
+}
 
 GameObject* World::Pick(Vec2 p) const {
   GameObject* best = nullptr;

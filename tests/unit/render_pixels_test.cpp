@@ -294,11 +294,11 @@ TEST_F(RenderPixels, PastTheBoundsArtStopsAtTheBarsAndPortraitWindowsAskToTurn) 
     SDL_Point bar, picture;
   };
   const Case cases[] = {
-      {1920, 540, {300, 270}, {320, 270}},    // pillarbox: the picture is x 312..1608
+      {1920, 540, {300, 270}, {320, 270}},  // pillarbox: the picture is x 312..1608
       {1920, 540, {1615, 10}, {1600, 10}},
-      {800, 800, {400, 95}, {400, 105}},      // letterbox: y 100..700
-      {720, 1280, {20, 365}, {20, 375}},      // portrait: y 370..910
-      {1280, 720, {-1, -1}, {0, 0}},          // within the bounds: no bars at all
+      {800, 800, {400, 95}, {400, 105}},  // letterbox: y 100..700
+      {720, 1280, {20, 365}, {20, 375}},  // portrait: y 370..910
+      {1280, 720, {-1, -1}, {0, 0}},      // within the bounds: no bars at all
       {1024, 768, {-1, -1}, {1023, 767}},
   };
   for (const Case& c : cases) {

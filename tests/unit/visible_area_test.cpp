@@ -19,12 +19,14 @@ namespace {
 struct Shape {
   int w, h;
   float zoom;
-  ScreenRect picture;     // pixels
-  float worldW, worldH;   // world units shown
+  ScreenRect picture;    // pixels
+  float worldW, worldH;  // world units shown
   bool portrait;
 };
 
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " zoom " << s.zoom; }
+void PrintTo(const Shape& s, std::ostream* os) {
+  *os << s.w << "x" << s.h << " zoom " << s.zoom;
+}
 
 class VisibleShapes : public ::testing::TestWithParam<Shape> {};
 
@@ -69,15 +71,15 @@ TEST_P(VisibleShapes, ShowTheDesignAreaWholeAndNoMoreThanTheBounds) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, VisibleShapes,
     ::testing::Values(
-        Shape{1024, 768, 1, {0, 0, 1024, 768}, 9.6f, 7.2f, false},      // 4:3, the taller bound
-        Shape{1280, 800, 1, {0, 0, 1280, 800}, 9.6f, 6.0f, false},      // 16:10
-        Shape{1280, 720, 1, {0, 0, 1280, 720}, 9.6f, 5.4f, false},      // 16:9, the design shape
-        Shape{2340, 1080, 1, {0, 0, 2340, 1080}, 11.7f, 5.4f, false},   // a phone held sideways
-        Shape{2560, 1080, 1, {0, 0, 2560, 1080}, 12.8f, 5.4f, false},   // 21:9
+        Shape{1024, 768, 1, {0, 0, 1024, 768}, 9.6f, 7.2f, false},        // 4:3, the taller bound
+        Shape{1280, 800, 1, {0, 0, 1280, 800}, 9.6f, 6.0f, false},        // 16:10
+        Shape{1280, 720, 1, {0, 0, 1280, 720}, 9.6f, 5.4f, false},        // 16:9, the design shape
+        Shape{2340, 1080, 1, {0, 0, 2340, 1080}, 11.7f, 5.4f, false},     // a phone held sideways
+        Shape{2560, 1080, 1, {0, 0, 2560, 1080}, 12.8f, 5.4f, false},     // 21:9
         Shape{3840, 1080, 1, {624, 0, 3216, 1080}, 12.96f, 5.4f, false},  // 32:9: pillarbox
-        Shape{720, 1280, 1, {0, 370, 720, 910}, 9.6f, 7.2f, true},      // portrait: letterbox
-        Shape{800, 800, 1, {0, 100, 800, 700}, 9.6f, 7.2f, false},      // square: letterbox
-        Shape{1280, 1024, 1, {0, 32, 1280, 992}, 9.6f, 7.2f, false},    // 5:4
+        Shape{720, 1280, 1, {0, 370, 720, 910}, 9.6f, 7.2f, true},        // portrait: letterbox
+        Shape{800, 800, 1, {0, 100, 800, 700}, 9.6f, 7.2f, false},        // square: letterbox
+        Shape{1280, 1024, 1, {0, 32, 1280, 992}, 9.6f, 7.2f, false},      // 5:4
         // Zoomed in, the camera shows less of the same world; the picture keeps its size.
         Shape{3840, 1080, 2, {624, 0, 3216, 1080}, 6.48f, 2.7f, false},
         Shape{1024, 768, 2.5f, {0, 0, 1024, 768}, 3.84f, 2.88f, false}));
@@ -126,7 +128,8 @@ class BarPresses : public ::testing::Test {
     Recorder::Journal().clear();
   }
   int Count(const std::string& entry) const {
-    return static_cast<int>(std::count(Recorder::Journal().begin(), Recorder::Journal().end(), entry));
+    return static_cast<int>(
+        std::count(Recorder::Journal().begin(), Recorder::Journal().end(), entry));
   }
   void Queue(engine::PointerEvent::Kind k, Vec2 at) { world.input.Queue({k, at}); }
 
@@ -142,11 +145,11 @@ TEST_F(BarPresses, APressOnABarReachesNothingNorDoesItsRelease) {
     Vec2 press;
   };
   const Case cases[] = {
-      {{3840, 1080}, {300, 540}},    // the left bar
-      {{3840, 1080}, {3216, 540}},   // the first pixel of the right bar
-      {{720, 1280}, {360, 100}},     // above a portrait picture
-      {{720, 1280}, {360, 1200}},    // below it, where the hint is
-      {{800, 800}, {400, 99.5f}},    // just above a square window's picture
+      {{3840, 1080}, {300, 540}},   // the left bar
+      {{3840, 1080}, {3216, 540}},  // the first pixel of the right bar
+      {{720, 1280}, {360, 100}},    // above a portrait picture
+      {{720, 1280}, {360, 1200}},   // below it, where the hint is
+      {{800, 800}, {400, 99.5f}},   // just above a square window's picture
   };
   for (const Case& c : cases) {
     world.viewport = c.window;
@@ -207,23 +210,37 @@ TEST(ScriptVisibleArea, PressesOutsideTheVisibleAreaFailNamingTheLine) {
     std::string line, message;  // empty: the command runs
   };
   const Case cases[] = {
-      {{1024, 768}, {0, -3.6f}, "tap NextBtn",
+      {{1024, 768},
+       {0, -3.6f},
+       "tap NextBtn",
        "whole.txt:2: tap NextBtn: (0.00, -3.60) is outside the visible area at 1024x768"},
-      {{1280, 720}, {0, -3.0f}, "press-on NextBtn",
+      {{1280, 720},
+       {0, -3.0f},
+       "press-on NextBtn",
        "whole.txt:2: press-on NextBtn: (0.00, -3.00) is outside the visible area at 1280x720"},
       {{1024, 768}, {0, -3.0f}, "press-on NextBtn", ""},  // the taller window shows it
-      {{3840, 1080}, {7.0f, 0}, "tap NextBtn",
+      {{3840, 1080},
+       {7.0f, 0},
+       "tap NextBtn",
        "whole.txt:2: tap NextBtn: (7.00, 0.00) is outside the visible area at 3840x1080"},
       {{2560, 1080}, {6.3f, 0}, "tap NextBtn", ""},
-      {{1280, 720}, {0, 0}, "tap-at 4.9 0",
+      {{1280, 720},
+       {0, 0},
+       "tap-at 4.9 0",
        "whole.txt:2: tap-at 4.9 0: (4.90, 0.00) is outside the visible area at 1280x720"},
-      {{720, 1280}, {0, 0}, "press 0 3.7",
+      {{720, 1280},
+       {0, 0},
+       "press 0 3.7",
        "whole.txt:2: press 0 3.7: (0.00, 3.70) is outside the visible area at 720x1280"},
       {{720, 1280}, {0, 0}, "press 0 3.5", ""},
       // A drag from a hidden item, and one to a place the window does not show.
-      {{1280, 720}, {5.5f, 0}, "drag NextBtn 0 0",
+      {{1280, 720},
+       {5.5f, 0},
+       "drag NextBtn 0 0",
        "whole.txt:2: drag NextBtn 0 0: (5.50, 0.00) is outside the visible area at 1280x720"},
-      {{1280, 720}, {0, 0}, "drag NextBtn 0 -3",
+      {{1280, 720},
+       {0, 0},
+       "drag NextBtn 0 -3",
        "whole.txt:2: drag NextBtn 0 -3: (0.00, -3.00) is outside the visible area at 1280x720"},
       {{1280, 720}, {0, 0}, "drag NextBtn 4 -2", ""},
       // Moving the pointer is no press: it is clamped to the picture while held.

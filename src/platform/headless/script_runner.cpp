@@ -1,8 +1,8 @@
 #include "platform/headless/script_runner.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <coroutine>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 

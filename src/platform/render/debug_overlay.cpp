@@ -95,7 +95,8 @@ void DrawDebugOverlay(const World& world, FrameRenderer& r) {
   Vec2 pw = world.PointerWorld();
   char text[160];
   if (!visible.Contains(pointer)) {
-    std::snprintf(text, sizeof text, "bar: presses here reach nothing   shown (%.2f, %.2f) to (%.2f, %.2f)",
+    std::snprintf(text, sizeof text,
+                  "bar: presses here reach nothing   shown (%.2f, %.2f) to (%.2f, %.2f)",
                   visible.worldMin.x, visible.worldMin.y, visible.worldMax.x, visible.worldMax.y);
   } else if (const GameObject* o = UnderPointer(world, layers, r.sprites().catalog())) {
     Vec3 p = o->Position();

@@ -11,8 +11,8 @@
 namespace engine {
 
 Layers::Layers(const World& world, Viewport vp) {
-  VisibleArea visible = world.MainCamera() ? world.MainCamera()->Visible(vp)
-                                           : VisibleAreaFor(vp, {}, 1);
+  VisibleArea visible =
+      world.MainCamera() ? world.MainCamera()->Visible(vp) : VisibleAreaFor(vp, {}, 1);
   picture_ = visible.picture;
   designPpu_ = VisibleAreaFor(vp, {}, 1).pixelsPerUnit;
   float ppu = visible.pixelsPerUnit;
