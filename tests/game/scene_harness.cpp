@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
@@ -107,6 +110,34 @@ nlohmann::json SceneWithout(const std::string& sceneFile, const std::string& nam
   };
   drop(scene["objects"]);
   return scene;
+}
+
+std::filesystem::path ScratchSceneFile(const std::string& fileName) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "damaged-scenes";
+  std::filesystem::create_directories(dir);
+  return dir / fileName;
+}
+
+std::string LoadErrorOf(const nlohmann::json& scene, const std::string& fileName) {
+  const std::filesystem::path file = ScratchSceneFile(fileName);
+  std::ofstream(file, std::ios::trunc) << scene.dump(1);
+  static const engine::Registry registry = [] {
+    engine::Registry r;
+    game::RegisterAll(r);
+    return r;
+  }();
+  game::GameManager::ResetForTests();
+  engine::SceneLoader loader(registry, FOODTRUCK_SOURCE_ASSETS);
+  engine::World world;
+  engine::Store store;
+  world.store = &store;
+  game::InstallSystems(world, FOODTRUCK_SOURCE_ASSETS, false);
+  try {
+    loader.BuildFile(world, file);
+  } catch (const engine::LoadError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 // Plays a real scene file headless, as the binary does, for the scene tests: the game's own
 // registry and systems, a fresh game state, keys kept in memory, and the input-script language
 // to drive the pointer.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -65,5 +66,10 @@ class SceneHarness {
 // `name` left out wherever it stands in the tree: for checking that a scene lacking an object
 // its code needs fails to load.
 nlohmann::json SceneWithout(const std::string& sceneFile, const std::string& name);
+
+// Writes `scene` to a scratch folder as `fileName` and builds it with the game's registry and
+// systems: the load error's message, "" when it loaded. The file's path, for the messages.
+std::string LoadErrorOf(const nlohmann::json& scene, const std::string& fileName);
+std::filesystem::path ScratchSceneFile(const std::string& fileName);
 
 }  // namespace testing_support

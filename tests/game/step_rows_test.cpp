@@ -1,17 +1,23 @@
 // The step-row interpreter on a broken scene (the scenes' own tests only see complete ones) and
-// its hook for scene actions.
+// its hook for scene actions; the rows' names checked when the scene is built.
 #include "core/step_rows.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/game_manager.hpp"
+#include "core/scenes.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/errors.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/registry.hpp"
+#include "platform/scene_loader.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
 
@@ -155,3 +161,79 @@ TEST_F(StepRowsTest, MaterialReparentAndReleaseTouchOnlyTheirObject) {
 }
 
 }  // namespace
+
+// ---- the rows checked at load ----
+
+namespace {
+
+// A controller whose CheckNames checks `rows` (set by each case) with "Begin" run by its code.
+class RowOwner : public engine::Script<RowOwner> {
+ public:
+  static constexpr std::string_view kTypeName = "RowOwner";
+  static std::span<const engine::Step<RowOwner>> Steps() {
+    static constexpr engine::Step<RowOwner> steps[] = {{"Open", &RowOwner::Open},
+                                                       {"Shut", &RowOwner::Shut}};
+    return steps;
+  }
+  static inline std::span<const steps::Row> rows;
+  void CheckNames(engine::SceneChecks& checks) const override {
+    steps::CheckRows(checks, rows, {"Begin"});
+  }
+  void Open() {}
+  void Shut() {}
+};
+
+// The load error of a scene with "Door" and the controller, its rows being `rows`.
+std::string LoadWithRows(std::span<const steps::Row> rows) {
+  RowOwner::rows = rows;
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "row-owner.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Door"},
+                            {"name": "Owner", "behaviours": [{"type": "RowOwner"}]}]})";
+  engine::Registry registry;
+  registry.AddBehaviour<RowOwner>();
+  engine::SceneLoader loader(registry, FOODTRUCK_SOURCE_ASSETS);
+  engine::World world;
+  try {
+    loader.BuildFile(world, file);
+  } catch (const engine::LoadError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(StepRowsCheck, EveryStepNextGroupObjectAndSceneARowNamesMustExist) {
+  constexpr game::Ease kLinear = game::Ease::linear;
+  struct Case {
+    std::vector<steps::Row> rows;
+    std::string expected;  // "" loads
+  };
+  const Case cases[] = {
+      {{steps::FadeIn("Begin", "Door", 1, 0, "Open"), steps::Group("Open", "Later"),
+        steps::Moves("Later", "Door", 1, 1, 1, 0, kLinear, "Shut"),
+        steps::After("Shut", 2, "Later"), steps::Load("Shut", game::SceneIndex("menu"))},
+       ""},
+      {{steps::Moves("Open", "Door", 1, 1, 1, 0, kLinear, "Opn")},
+       "behaviours.RowOwner.rows[0] (\"Open\").next: \"Opn\" is not a step of RowOwner"},
+      {{steps::Call("Open", "Shutt")}, "rows[0] (\"Open\").next: \"Shutt\" is not a step"},
+      {{steps::FadeIn("Open", "Dor", 1)},
+       "rows[0] (\"Open\").object: no object named \"Dor\" in the scene"},
+      {{steps::Act("Open", Do::HideArrow), steps::Act("Clos", Do::HideArrow)},
+       "rows[1] (\"Clos\").step: \"Clos\" is not a step of RowOwner"},
+      {{steps::Group("Open", "Ltr")}, "rows[0] (\"Open\").next: no rows of the group \"Ltr\""},
+      {{steps::Reparent("Open", "Door", "Nowhere")},
+       "rows[0] (\"Open\").parent: no object named \"Nowhere\""},
+      {{steps::Load("Open", game::kSceneCount)},
+       "rows[0] (\"Open\").scene: no scene " + std::to_string(game::kSceneCount)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const std::string error = LoadWithRows(c.rows);
+    if (c.expected.empty())
+      EXPECT_EQ(error, "");
+    else
+      EXPECT_NE(error.find("row-owner.json: object \"Owner\": "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}

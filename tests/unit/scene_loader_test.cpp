@@ -89,10 +89,27 @@ TEST_F(SceneLoaderTest, SceneFilesAreFoundByBuildIndex) {
 }
 
 struct BadScene {
-  const char* name;
-  const char* text;
-  const char* expected;  // part of the message
+  std::string name;
+  std::string text;
+  std::string expected;  // part of the message
 };
+
+// `levels` objects, each the only child of the one before: "L0", "L1", ...
+std::string Nested(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i)
+    text +=
+        R"({"name": "L)" + std::to_string(i) + "\"" + (i + 1 < levels ? R"(, "children": [)" : "}");
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+// A wired behaviour on "W" sending `send` to "R", which carries a Recorder (Ping, Number).
+std::string WiredScene(const std::string& fields) {
+  return R"({"objects": [{"name": "Arrow"}, {"name": "R", "behaviours": [{"type": "Recorder"}]},
+                         {"name": "W", "behaviours": [{"type": "Wired")" +
+         fields + "}]}]}";
+}
 
 class SceneLoaderErrors : public SceneLoaderTest,
                           public ::testing::WithParamInterface<BadScene> {};
@@ -137,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"missing_needed_object",
                  R"({"objects": [{"name": "A", "behaviours": [{"type": "Needy"}]}]})",
                  "object \"A\": behaviours.Needy: needs an object named \"Arrow\""},
+        BadScene{"required_field_missing", WiredScene(R"(, "send": "Ping")"),
+                 "object \"W\": behaviours.Wired.to: required, not set"},
+        BadScene{"message_to_no_such_step", WiredScene(R"(, "to": "R", "send": "Pong")"),
+                 "object \"W\": behaviours.Wired.send: \"Pong\" is not a step of any behaviour "
+                 "of \"R\" (it has Recorder (Ping, Number))"},
+        BadScene{"own_step_misspelt", WiredScene(R"(, "to": "R", "next": "Goo")"),
+                 "object \"W\": behaviours.Wired.next: \"Goo\" is not a step of Wired"},
+        BadScene{"nested_too_deep", Nested(engine::SceneLoader::kMaxDepth + 1),
+                 "object \"L0/L1/L2/"},
         BadScene{"missing_sprite",
                  R"({"objects": [{"name": "A", "sprite": {"sprite": "fix/nothing"}}]})",
                  "object \"A\": sprite.sprite: no sprite \"nothing\" in collection \"fix\""},
@@ -150,15 +176,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_child",
                  R"({"objects": [{"name": "P", "children": [{"name": "C", "rot": "x"}]}]})",
                  "object \"C\": rot: expected [x, y]"},
-        BadScene{"number_beyond_a_double", "{\"objects\": [\n  {\"name\": \"A\", \"pos\": [1e999, 0]}]}",
+        BadScene{"number_beyond_a_double",
+                 "{\"objects\": [\n  {\"name\": \"A\", \"pos\": [1e999, 0]}]}",
                  ":2:25: the number 1e999 is too large"},
         BadScene{"number_beyond_a_float", R"({"objects": [{"name": "A", "pos": [1e300, 0]}]})",
                  "object \"A\": pos: the number 1e+300 is too large"},
         // Read as an int, 2^64 - 1 was -1.
-        BadScene{"integer_beyond_an_int",
-                 R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder", "count": 18446744073709551615}]}]})",
-                 "behaviours.Recorder.count: the number 18446744073709551615 is too large"}),
+        BadScene{
+            "integer_beyond_an_int",
+            R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder", "count": 18446744073709551615}]}]})",
+            "behaviours.Recorder.count: the number 18446744073709551615 is too large"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, ObjectsNestAsDeepAsTheBoundAndNoDeeper) {
+  loader.BuildFile(world, Scratch(Nested(engine::SceneLoader::kMaxDepth)));
+  EXPECT_NE(world.FindAny("L" + std::to_string(engine::SceneLoader::kMaxDepth - 1)), nullptr);
+  // Far past the bound the message still names the file and the path down to the bound.
+  try {
+    loader.BuildFile(world, Scratch(Nested(10000)));
+    FAIL() << "10,000 levels loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("/L63\": children: objects nest more than 64 levels deep"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST_F(SceneLoaderTest, WellWiredNamesLoad) {
+  loader.BuildFile(world, Scratch(WiredScene(R"(, "to": "R", "send": "Number", "next": "Go")")));
+  EXPECT_NE(world.FindAny("W"), nullptr);
+}
 
 TEST_F(SceneLoaderTest, AFailedLoadLeavesNoHalfBuiltInitPending) {
   fs::path file = Scratch(R"({"objects": [{"name": "A", "behaviours": [{"type": "Recorder"}]},

@@ -51,6 +51,23 @@ class Needy : public engine::Script<Needy> {
   static std::span<const engine::Step<Needy>> Steps() { return {}; }
 };
 
+// Sends `send` to `to` (which the file must name) and looks up "Arrow" from a code table: the
+// names its CheckNames checks once the scene exists.
+class Wired : public engine::Script<Wired> {
+ public:
+  static constexpr std::string_view kTypeName = "Wired";
+  static std::span<const engine::Step<Wired>> Steps();
+  static void Fields(engine::FieldList<Wired>& f) {
+    f.Required("to", &Wired::to)("send", &Wired::send)("next", &Wired::next);
+  }
+  void CheckNames(engine::SceneChecks& checks) const override;
+  void Go() {}
+
+  engine::ObjectRef to;
+  std::string send;
+  std::string next;  // one of its own steps
+};
+
 void RegisterTestBehaviours(engine::Registry& r);
 
 }  // namespace testing_support
