@@ -1,5 +1,6 @@
 #include "platform/scene_loader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "platform/collider.hpp"
 #include "platform/json_file.hpp"
 #include "platform/log.hpp"
+#include "platform/parked_check.hpp"
 #include "platform/scene_checks.hpp"
 
 namespace engine {
@@ -114,6 +116,7 @@ void SceneLoader::Build(World& world, int index) { BuildFile(world, SceneFile(in
 void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
   world_ = &world;
   created_.clear();
+  seenInMargin_.clear();
   deferred_.clear();
   materials_.clear();
   made_.clear();
@@ -133,7 +136,25 @@ void SceneLoader::BuildFile(World& world, const std::filesystem::path& file) {
   }
   made_.clear();
   messages_.clear();
+  WarnParked(file);
   world.EndBuild();
+}
+
+void SceneLoader::WarnParked(const std::filesystem::path& file) const {
+  std::vector<GameObject*> checked;
+  for (GameObject* o : created_)
+    if (std::find(seenInMargin_.begin(), seenInMargin_.end(), o) == seenInMargin_.end())
+      checked.push_back(o);
+  Camera* cam = world_->MainCamera();
+  Vec2 centre = cam ? cam->gameObject().Position().xy() : Vec2{};
+  for (const ParkedObject& p : FindParked(checked, centre, cam ? cam->zoom : 1, assetsDir_)) {
+    char where[128];
+    std::snprintf(where, sizeof where, "(%.2f, %.2f) to (%.2f, %.2f)", p.min.x, p.min.y, p.max.x,
+                  p.max.y);
+    Warn(file.string() + ": object \"" + p.object->name() + "\" at " + where +
+         " lies beyond the design area but within the widest or the tallest window, which show "
+         "it: park it past them, or mark it \"seenInMargin\": true");
+  }
 }
 
 void SceneLoader::CheckBehaviours() {
@@ -239,10 +260,11 @@ void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string
         obj->localScale = ReadVec3(v, ctx, key, 1);
       }
     } else if (key == "persistent") obj->persistent = ReadBool(v, ctx, key);
+    else if (key == "seenInMargin" && ReadBool(v, ctx, key)) seenInMargin_.push_back(obj);
   }
   for (auto& [key, v] : o.items()) {
     if (key == "name" || key == "pos" || key == "rot" || key == "scale" || key == "persistent" ||
-        key == "active" || key == "children" || key == "behaviours")
+        key == "seenInMargin" || key == "active" || key == "children" || key == "behaviours")
       continue;
     const Registry::ComponentLoader* loader = registry_.FindComponent(key);
     if (!loader) ctx.Fail(key, "unknown field");

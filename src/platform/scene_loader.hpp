@@ -5,7 +5,7 @@
 //   { "include": ["prefabs/praise.json"],          // objects of shared prefab files
 //     "materials": {"road": {"color": [1,1,1,1]}},  // shared materials, by name
 //     "objects": [ { "name": "Kabab1", "pos": [x, y, z], "rot": deg, "scale": [sx, sy],
-//                    "active": true, "persistent": false,
+//                    "active": true, "persistent": false, "seenInMargin": false,
 //                    "sprite": {...}, "collider": {...}, ...   // components by key
 //                    // "collider" may also be a list of boxes: [{...}, {...}]
 //                    "behaviours": [ {"type": "Drag", "Field": value, ...} ],
@@ -14,6 +14,10 @@
 // every reference is filled, each behaviour the file made is checked: its required fields are
 // set, the object names its class needs exist, and its CheckNames finds every step and object it
 // names. Objects nest at most kMaxDepth levels deep.
+//
+// Beyond the design area only scenery may show: an object that lies wholly outside it but within
+// the widest or the tallest window at load is warned about (parked_check.hpp), unless it is
+// marked "seenInMargin": true as meant to be seen there.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -57,11 +61,14 @@ class SceneLoader {
   void AddObject(const nlohmann::json& obj, GameObject* parent, const std::string& file, int depth);
   void ReadFile(const std::filesystem::path& file, int depth);
   void CheckBehaviours();
+  // Warns about the objects the file parks where some windows show them.
+  void WarnParked(const std::filesystem::path& file) const;
 
   const Registry& registry_;
   std::filesystem::path assetsDir_;
   World* world_ = nullptr;
   std::vector<GameObject*> created_;
+  std::vector<const GameObject*> seenInMargin_;  // marked as meant to be seen beyond the design area
   std::vector<DeferredRef> deferred_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
   // Each behaviour the file made, for the checks once the scene exists.

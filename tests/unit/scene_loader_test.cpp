@@ -7,6 +7,7 @@
 
 #include "platform/collider.hpp"
 #include "platform/errors.hpp"
+#include "platform/log.hpp"
 #include "platform/scene_loader.hpp"
 #include "test_behaviours.hpp"
 
@@ -235,4 +236,66 @@ TEST_F(SceneLoaderTest, AFileChangedSinceTheLastLoadIsReadAfresh) {
   engine::World broken;
   EXPECT_THROW(loader.BuildFile(broken, file), engine::LoadError);
   EXPECT_EQ(broken.FindAny("Omega"), nullptr);
+}
+
+namespace {
+
+// The objects a load warned about as parked where some windows show them, in warning order.
+std::vector<std::string> ParkedWarnings(engine::SceneLoader& loader, const fs::path& file) {
+  engine::World world;
+  long long before = engine::WarningCount();
+  ::testing::internal::CaptureStderr();
+  loader.BuildFile(world, file);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> names;
+  for (size_t at = 0; (at = err.find(file.string() + ": object \"", at)) != std::string::npos;) {
+    at += file.string().size() + 10;
+    names.push_back(err.substr(at, err.find('"', at) - at));
+  }
+  EXPECT_EQ(engine::WarningCount() - before, static_cast<long long>(names.size())) << err;
+  return names;
+}
+
+}  // namespace
+
+TEST_F(SceneLoaderTest, ObjectsParkedWhereSomeWindowsShowThemAreWarnedAbout) {
+  // The design area is y -2.7..2.7 and x -4.8..4.8; 4:3 shows y down to -3.6, 2.4:1 x to 6.48.
+  fs::path file = Scratch(R"({"objects": [
+    {"name": "Main Camera", "pos": [0, 0, -10], "camera": {}},
+    {"name": "Below", "pos": [0, -3.3], "collider": {"size": [1, 1], "enabled": false}},
+    {"name": "Marked", "pos": [0, -3.3], "collider": {"size": [1, 1]}, "seenInMargin": true},
+    {"name": "BeyondTheTallest", "pos": [0, -4.2], "collider": {"size": [1, 1]}},
+    {"name": "Beside", "pos": [6, 0], "sprite": {"sprite": "fix/box"}},
+    {"name": "BeyondTheWidest", "pos": [7, 0], "sprite": {"sprite": "fix/box"}},
+    {"name": "Straddling", "pos": [4.6, 2.5], "collider": {"size": [1, 1]}},
+    {"name": "Inside", "pos": [1, 1], "sprite": {"sprite": "fix/box"}, "collider": {}},
+    {"name": "Transparent", "pos": [6, 0], "sprite": {"sprite": "fix/box", "color": [1, 1, 1, 0]}},
+    {"name": "Asleep", "pos": [0, -3.3], "collider": {}, "active": false},
+    {"name": "Holder", "pos": [-6, 0], "children": [
+      {"name": "Child", "pos": [0, 0.5], "collider": {"size": [0.5, 0.5]}}]}
+  ]})");
+  EXPECT_EQ(ParkedWarnings(loader, file), (std::vector<std::string>{"Below", "Beside", "Child"}));
+}
+
+TEST_F(SceneLoaderTest, TheParkedCheckFollowsTheCamerasPlaceAndZoom) {
+  // At zoom 2 around (10, 0): the design area is y -1.35..1.35, the 4:3 bound y -1.8..1.8.
+  fs::path file = Scratch(R"({"objects": [
+    {"name": "Main Camera", "pos": [10, 0, -10], "camera": {"zoom": 2}},
+    {"name": "Peeking", "pos": [10, -1.6], "collider": {"size": [0.2, 0.2]}},
+    {"name": "Away", "pos": [10, -3.3], "collider": {"size": [1, 1]}},
+    {"name": "AtTheOrigin", "pos": [0, 0], "collider": {}}
+  ]})");
+  EXPECT_EQ(ParkedWarnings(loader, file), (std::vector<std::string>{"Peeking"}));
+}
+
+TEST_F(SceneLoaderTest, TheMarginMarkIsTrueOrFalse) {
+  fs::path file = Scratch(R"({"objects": [{"name": "A", "seenInMargin": "yes"}]})");
+  try {
+    loader.BuildFile(world, file);
+    FAIL() << "loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("object \"A\": seenInMargin: expected true or false"),
+              std::string::npos)
+        << e.what();
+  }
 }
