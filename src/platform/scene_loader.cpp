@@ -260,7 +260,8 @@ void SceneLoader::AddObject(const json& o, GameObject* parent, const std::string
         obj->localScale = ReadVec3(v, ctx, key, 1);
       }
     } else if (key == "persistent") obj->persistent = ReadBool(v, ctx, key);
-    else if (key == "seenInMargin" && ReadBool(v, ctx, key)) seenInMargin_.push_back(obj);
+    else if (key == "seenInMargin" && ReadBool(v, ctx, key))
+      seenInMargin_.push_back(obj);
   }
   for (auto& [key, v] : o.items()) {
     if (key == "name" || key == "pos" || key == "rot" || key == "scale" || key == "persistent" ||

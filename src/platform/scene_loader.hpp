@@ -68,7 +68,7 @@ class SceneLoader {
   std::filesystem::path assetsDir_;
   World* world_ = nullptr;
   std::vector<GameObject*> created_;
-  std::vector<const GameObject*> seenInMargin_;  // marked as meant to be seen beyond the design area
+  std::vector<const GameObject*> seenInMargin_;  // meant to be seen beyond the design area
   std::vector<DeferredRef> deferred_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
   // Each behaviour the file made, for the checks once the scene exists.
