@@ -182,15 +182,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot be read ("}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The store runs in a child process as an unprivileged user when the tests run as root (root
+// reads every file).
 TEST_F(StoreTest, AFileWithoutReadPermissionIsKeptAsItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   Write("{\"lock\": 1}");
   fs::permissions(file, fs::perms::none);
-  engine::Store store(file);
-  store.SetInt("PolicyOff", 100);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+    engine::Store store(file);
+    store.SetInt("PolicyOff", 100);
+    ::_exit(store.refused() && !store.setAside() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "could not drop root";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused, or set aside";
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_TRUE(store.refused().has_value());
   EXPECT_EQ(Read(file), "{\"lock\": 1}");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // The old save went through a fixed "prefs.json.tmp": a link planted there was written through.
