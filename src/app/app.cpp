@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/window_loop.hpp"
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
+#include "core/next_scene.hpp"
 #include "core/scenes.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "platform/errors.hpp"
@@ -46,6 +48,20 @@ fs::path FindAssets(const Options& o, const char* argv0) {
   return FOODTRUCK_SOURCE_ASSETS;
 }
 
+using SpriteList = std::vector<std::pair<std::string, std::string>>;
+
+// The sprite cache baked when the game was built: beside the installed assets
+// (PREFIX/share/foodtruck/sprite-cache) or next to the binary in its build folder.
+fs::path FindShippedSprites(const fs::path& assets) {
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  std::vector<fs::path> places{fs::absolute(assets, ec).parent_path() / "sprite-cache"};
+  if (!exe.empty()) places.push_back(exe.parent_path() / "sprite-cache");
+  for (const fs::path& p : places)
+    if (fs::is_directory(p, ec)) return p;
+  return {};
+}
+
 fs::path DefaultPrefs() {
   char* dir = SDL_GetPrefPath("foodtruck", "foodtruck");
   fs::path p = dir ? fs::path(dir) / "prefs.json" : fs::path("foodtruck-prefs.json");
@@ -75,6 +91,13 @@ void SetUpWorld(engine::World& world, const Options& o, engine::Store& store,
   world.openUrl = [headless = o.headless](const std::string& url) {
     engine::GlobalTrace().Event("url", url);
     if (!headless) SDL_OpenURL(url.c_str());
+  };
+  // Read from the scene's file once per run.
+  world.nextSceneSprites = [&world, &loader, named = std::map<int, SpriteList>()]() mutable {
+    int next = LikelyNextScene(world.sceneIndex());
+    auto it = named.find(next);
+    if (it == named.end()) it = named.emplace(next, loader.SpritesNamed(next)).first;
+    return it->second;
   };
   world.SetSceneBuilder([&o, &loader](engine::World& w, int index) {
     if (o.sceneFile && index == o.scene)
@@ -137,7 +160,8 @@ int RunApp(int argc, char** argv) {
   engine::World world;
   SetUpWorld(world, o, store, loader, assets);
 
-  engine::PresenterOptions po{o.width, o.height, assets, !o.headless, engine::UserCacheDir()};
+  engine::PresenterOptions po{
+      o.width, o.height, assets, !o.headless, engine::UserCacheDir(), FindShippedSprites(assets)};
   std::unique_ptr<engine::Presenter> presenter;
   if (o.headless) {
     presenter = engine::CreateOffscreenPresenter(po);

@@ -16,6 +16,8 @@ struct PresenterOptions {
   bool audio = true;  // open an audio device (the window only)
   // Where rasterised sprites are kept between runs (the window only); none: not kept.
   std::optional<std::filesystem::path> spriteCache;
+  // Rasterised sprites shipped with the game, read-only (see render/sprite_cache.hpp); empty: none.
+  std::filesystem::path shippedSprites;
 };
 
 class Presenter {

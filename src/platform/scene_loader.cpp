@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "platform/behaviour.hpp"
@@ -304,6 +305,36 @@ GameObject* SceneLoader::Resolve(const std::string& name) const {
 std::shared_ptr<Material> SceneLoader::SharedMaterial(const std::string& name) const {
   auto it = materials_.find(name);
   return it == materials_.end() ? nullptr : it->second;
+}
+
+std::vector<std::pair<std::string, std::string>> SceneLoader::SpritesNamed(int index) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::function<void(const json&)> walk = [&](const json& v) {
+    if (v.is_string()) {
+      const std::string& text = v.get_ref<const std::string&>();
+      size_t slash = text.find('/');
+      if (slash != std::string::npos && slash > 0 && slash + 1 < text.size() &&
+          text.find('/', slash + 1) == std::string::npos)
+        out.emplace_back(text.substr(0, slash), text.substr(slash + 1));
+    } else if (v.is_structured()) {
+      for (const json& child : v) walk(child);
+    }
+  };
+  std::function<void(const std::filesystem::path&, int)> read = [&](const std::filesystem::path& f,
+                                                                    int depth) {
+    if (depth > 8) return;
+    const json root = ParseJsonText(ReadTextFile(f), f.string());
+    if (root.contains("objects")) walk(root["objects"]);
+    if (root.contains("include") && root["include"].is_array())
+      for (const json& inc : root["include"])
+        if (inc.is_string()) read(assetsDir_ / "scenes" / inc.get<std::string>(), depth + 1);
+  };
+  try {
+    read(SceneFile(index), 0);
+  } catch (const std::exception&) {
+    // Reported when the scene is built.
+  }
+  return out;
 }
 
 bool SceneLoader::SpriteExists(const std::string& collection, const std::string& sprite) const {

@@ -44,6 +44,10 @@ class SceneLoader {
   // Loads any scene file (tests use small fixture scenes).
   void BuildFile(World& world, const std::filesystem::path& file);
 
+  // Every sprite a scene file (with its includes) names as "collection/sprite", in any field,
+  // without building it; empty for a file that cannot be read.
+  std::vector<std::pair<std::string, std::string>> SpritesNamed(int index);
+
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
   World& world() { return *world_; }
   std::shared_ptr<Material> SharedMaterial(const std::string& name) const;

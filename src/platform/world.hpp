@@ -133,6 +133,9 @@ class World {
   Reachability reachability = Reachability::Wifi;
   Store* store = nullptr;
   std::function<void(const std::string&)> openUrl;
+  // The sprites (collection, name) of the scene likely to come next, so that a window can make
+  // them while this one is idle; unset: nothing is prepared.
+  std::function<std::vector<std::pair<std::string, std::string>>()> nextSceneSprites;
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

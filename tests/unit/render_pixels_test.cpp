@@ -403,7 +403,7 @@ TEST_F(RenderPixels, ParticlesAreDrawnWhereTheyAre) {
 TEST_F(RenderPixels, AScreenshotIsAPngOfTheRequestedSize) {
   SpriteRenderer* s = Sprite("Box", "white", {0, 0});
   s->color = {0, 0, 1, 1};
-  auto presenter = engine::CreateOffscreenPresenter({320, 180, assets, false, std::nullopt});
+  auto presenter = engine::CreateOffscreenPresenter({320, 180, assets, false, std::nullopt, {}});
   ASSERT_TRUE(presenter);
   world.viewport = {320, 180};
   std::string file = (std::filesystem::temp_directory_path() /
@@ -506,7 +506,7 @@ TEST_F(RenderPixels, WhatShowsPastACoverIsStillDrawn) {
   }
 }
 
-TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierCollectionsWithinItsBudget) {
+TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierScenesSpritesWithinItsBudget) {
   Canvas canvas(960, 540, assets);
   engine::SpriteLibrary& sprites = canvas.renderer().sprites();
   struct Case {
@@ -520,20 +520,25 @@ TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierCollectionsWithinIts
     EXPECT_EQ(image->src.w <= 32, c.small) << image->src.w;
     EXPECT_EQ(image->opaque, c.opaque);
   }
-  // A scene that names the collection keeps it; after one that does not, it stays while it fits
-  // in the budget.
-  Sprite("Box", "corner", {0, 0});
-  sprites.Preload(world);
-  sprites.Settle();
-  const size_t held = sprites.textureBytes();
-  EXPECT_GT(held, 0u);
+  // A scene keeps what its objects show, however much; what earlier scenes showed stays within
+  // the budget, the least recently shown going first.
+  SpriteRenderer* box = Sprite("Box", "halves", {0, 0});  // 100 x 50: 20000 bytes
+  auto scene = [&](size_t budget) {
+    sprites.SetBudget(budget);
+    sprites.Preload(world);
+    sprites.Settle();
+  };
+  scene(1);
+  box->sprite = "corner";  // 100 x 100: 40000 bytes
+  scene(1);
+  EXPECT_EQ(sprites.textureBytes(), 40000u) << "the earlier ones all go, never the scene's own";
+  box->sprite = "halves";
+  scene(1 << 20);
   world.Destroy(world.FindAny("Box"));
   world.Frame();
-  sprites.SetBudget(held);
-  sprites.Preload(world);
-  EXPECT_EQ(sprites.textureBytes(), held);
-  sprites.SetBudget(held - 1);
-  sprites.Preload(world);
+  scene(40000);
+  EXPECT_EQ(sprites.textureBytes(), 20000u) << "the halves, shown last, stay";
+  scene(1);
   EXPECT_EQ(sprites.textureBytes(), 0u);
   // Still drawable afterwards, rasterised on the spot.
   EXPECT_TRUE(sprites.Find("t", "corner"));

@@ -1,5 +1,6 @@
 // Scenes from files: what a good file builds, and what each kind of mistake reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -298,4 +299,27 @@ TEST_F(SceneLoaderTest, TheMarginMarkIsTrueOrFalse) {
               std::string::npos)
         << e.what();
   }
+}
+
+TEST(SceneSprites, EverySpriteTheFileAndItsIncludesNameIsFoundWithoutBuildingIt) {
+  const fs::path root =
+      fs::temp_directory_path() / ("foodtruck-scene-sprites-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes" / "prefabs");
+  std::ofstream(root / "scenes" / "00-a.json") << R"(// a comment
+    {"include": ["prefabs/p.json"],
+     "objects": [{"name": "A", "sprite": {"sprite": "menu/bg"}, "children": [
+       {"name": "B", "behaviours": [{"type": "Loading", "loadingSprite": "shared/plain"}]},
+       {"name": "C", "text": {"text": "a/b/c"}}, {"name": "D", "text": {"text": "50/"}}]}]})";
+  std::ofstream(root / "scenes" / "prefabs" / "p.json")
+      << R"({"objects": [{"name": "P", "particles": {"sprite": "fx/star"}}]})";
+  std::ofstream(root / "scenes" / "01-broken.json") << "{\"objects\": [";
+  engine::Registry registry;
+  engine::SceneLoader loader(registry, root);
+  std::vector<std::pair<std::string, std::string>> named = loader.SpritesNamed(0);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{
+                       {"fx", "star"}, {"menu", "bg"}, {"shared", "plain"}}));
+  EXPECT_TRUE(loader.SpritesNamed(1).empty());
+  EXPECT_TRUE(loader.SpritesNamed(7).empty());
+  fs::remove_all(root);
 }

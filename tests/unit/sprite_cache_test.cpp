@@ -6,10 +6,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/sprite_cache.hpp"
@@ -183,6 +184,54 @@ TEST_F(SpriteCacheTest, TheLibraryDrawsWhatTheCacheHolds) {
   cache.Store(key, *kept);
   SDL_FreeSurface(kept->surface);
   EXPECT_TRUE(testing_support::Near(topColour(), 0, 255, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteCacheTest, AShippedFolderIsReadFirstAndNeverWritten) {
+  const fs::path shipped = dir / "shipped", own = dir / "own";
+  SDL_Surface* a = Pattern(8, 4, false);
+  SDL_Surface* b = Pattern(4, 8, true);
+  SpriteCache(shipped, 0).Store("a", {a, true});
+  SpriteCache cache(own);
+  cache.AlsoRead(shipped);
+  EXPECT_TRUE(cache.Has("a"));
+  EXPECT_FALSE(cache.Has("b"));
+  cache.Store("b", {b, false});
+  EXPECT_TRUE(cache.Has("b"));
+  EXPECT_FALSE(fs::exists(shipped / "b.sprite")) << "written where the player's cache is";
+  for (auto [key, surface] : {std::pair{"a", a}, {"b", b}}) {
+    SCOPED_TRACE(key);
+    auto got = cache.Load(key);
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(SamePixels(got->surface, surface));
+    SDL_FreeSurface(got->surface);
+  }
+  // A shipped file is taken as it is: the player's own copy under that key is not needed.
+  SDL_Surface* other = Pattern(8, 4, true);
+  cache.Store("a", {other, false});
+  auto got = cache.Load("a");
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(SamePixels(got->surface, a));
+  EXPECT_TRUE(got->opaque);
+  SDL_FreeSurface(got->surface);
+  for (SDL_Surface* s : {a, b, other}) SDL_FreeSurface(s);
+}
+
+TEST_F(SpriteCacheTest, PreparedSpritesGoToTheCacheNotToTextures) {
+  fs::path assets = testing_support::ScratchArt();
+  testing_support::Canvas canvas(320, 180, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  sprites.UseCache(dir);
+  sprites.Prepare({{"t", "stripes"}, {"t", "no-such-sprite"}, {"nope", "x"}});
+  // The workers make it beside the frames; wait for the file.
+  for (int i = 0; i < 1000 && fs::is_empty(dir); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Only();
+  EXPECT_EQ(sprites.textureBytes(), 0u);
+  EXPECT_TRUE(sprites.Settled());
 }
 
 }  // namespace

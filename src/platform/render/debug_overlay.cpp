@@ -1,6 +1,11 @@
 #include "platform/render/debug_overlay.hpp"
 
 #include <cstdio>
+#include <string>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include "platform/collider.hpp"
 #include "platform/errors.hpp"
@@ -64,6 +69,22 @@ void Label(FrameRenderer& r, const void* key, const std::string& text, Vec2 at, 
   r.painter().Image(b->texture, {0, 0, b->w, b->h}, {1, 0, 0, 1, at.x + 4, at.y + 2}, color);
 }
 
+// Memory: what the sprites hold in textures, and the most the process has held.
+std::string MemoryLine(FrameRenderer& r) {
+  char text[96];
+  int n = std::snprintf(text, sizeof text, "sprites %.1f MB",
+                        static_cast<double>(r.sprites().textureBytes()) / (1 << 20));
+#if defined(__linux__)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0)  // kilobytes on Linux
+    std::snprintf(text + n, sizeof text - n, "   peak %.1f MB",
+                  static_cast<double>(usage.ru_maxrss) / 1024);
+#else
+  (void)n;
+#endif
+  return text;
+}
+
 }  // namespace
 
 void DrawDebugOverlay(const World& world, FrameRenderer& r) {
@@ -110,6 +131,8 @@ void DrawDebugOverlay(const World& world, FrameRenderer& r) {
   if (at.y > h - 30) at.y = pointer.y - 36;
   static const char kPointerKey = 0;
   Label(r, &kPointerKey, text, at, {1, 1, 1, 1});
+  static const char kMemoryKey = 0;
+  Label(r, &kMemoryKey, MemoryLine(r), {8, 8}, {1, 1, 1, 1});
 }
 
 }  // namespace engine

@@ -64,12 +64,19 @@ bool FrameRenderer::Render(const World& world, bool always) {
   SDL_GetRendererOutputSize(painter_.renderer(), &w, &h);
   Viewport vp{std::max(w, 1), std::max(h, 1)};
   // A new scene: rasterise what it may show before its first frame is drawn.
-  if (world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_)
+  if (world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_) {
     sprites_.Preload(world);
-  else
+    nextPrepared_ = false;
+  } else {
     sprites_.Collect();
+  }
   lastScene_ = world.sceneIndex();
   lastSceneFrames_ = world.sceneFrames();
+  // Once this scene's sprites are all in, the next one's are made beside the frames.
+  if (!nextPrepared_ && sprites_.Settled() && world.nextSceneSprites) {
+    sprites_.Prepare(world.nextSceneSprites());
+    nextPrepared_ = true;
+  }
 
   Camera* cam = world.MainCamera();
   Color background = cam ? cam->background : Color{0, 0, 0, 1};

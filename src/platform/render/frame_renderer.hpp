@@ -63,6 +63,7 @@ class FrameRenderer {
   SpriteLibrary sprites_;
   TextCache text_;
   FrameFingerprint last_;  // of the last frame drawn
+  bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
   int lastScene_ = -1;
   long long lastSceneFrames_ = -1;
 };

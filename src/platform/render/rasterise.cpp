@@ -49,18 +49,26 @@ bool RingOpaque(SDL_Surface* s) {
   return solid;
 }
 
+float TextureScale(const SpriteInfo& sprite, float scale, int maxSide) {
+  const float side = static_cast<float>(std::min(maxSide, kMaxRasterSide));
+  float longest = std::max(sprite.sizePx.x, sprite.sizePx.y) * scale;
+  return longest > side ? scale * side / longest : scale;
+}
+
 }  // namespace
+
+std::string CacheKeyOf(const SpriteInfo& sprite, float scale, int maxSide) {
+  scale = TextureScale(sprite, scale, maxSide);
+  return SpriteCache::KeyOf(sprite.file, static_cast<int>(std::lround(sprite.sizePx.x * scale)),
+                            static_cast<int>(std::lround(sprite.sizePx.y * scale)));
+}
 
 SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
                                  const SpriteCache* cache) {
-  maxSide = std::min(maxSide, kMaxRasterSide);
-  float longest = std::max(sprite.sizePx.x, sprite.sizePx.y) * scale;
-  if (longest > static_cast<float>(maxSide)) scale *= static_cast<float>(maxSide) / longest;
   SpritePixels out;
   std::string key;
   if (cache) {
-    key = SpriteCache::KeyOf(sprite.file, static_cast<int>(std::lround(sprite.sizePx.x * scale)),
-                             static_cast<int>(std::lround(sprite.sizePx.y * scale)));
+    key = CacheKeyOf(sprite, scale, maxSide);
     if (std::optional<SpriteCache::Pixels> hit = cache->Load(key)) {
       out.surface = hit->surface;
       out.opaque = hit->opaque;
@@ -68,7 +76,7 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
       return out;
     }
   }
-  out.surface = RasteriseSprite(sprite, scale, out.error);
+  out.surface = RasteriseSprite(sprite, TextureScale(sprite, scale, maxSide), out.error);
   if (!out.surface) return out;
   const SDL_Surface& s = *out.surface;
   SDL_LockSurface(out.surface);

@@ -27,8 +27,11 @@ inline constexpr int kMaxRasterSide = 8192;
 // At most `maxSide` pixels (and kMaxRasterSide) on the longer side (a bigger sprite is drawn from
 // fewer pixels), and a sprite of one colour all over (a dimming cover, a white sheet) as a small
 // square of it, which stretches to the same picture for a fraction of the memory. With a cache,
-// pixels made before at this size are read from it, and new ones are kept there.
+// pixels made before at this size are read from it, and new ones are kept there. CacheKeyOf is
+// the key they are kept under.
 SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
                                  const SpriteCache* cache = nullptr);
+
+std::string CacheKeyOf(const SpriteInfo& sprite, float scale, int maxSide);
 
 }  // namespace engine

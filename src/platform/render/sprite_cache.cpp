@@ -52,7 +52,7 @@ SpriteCache::SpriteCache(fs::path dir, std::uintmax_t limitBytes)
     : dir_(std::move(dir)), limit_(limitBytes) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  Trim();
+  if (limit_) Trim();
 }
 
 std::string SpriteCache::KeyOf(const fs::path& spriteFile, int w, int h) {
@@ -69,9 +69,21 @@ fs::path SpriteCache::FileOf(const std::string& key) const {
   return dir_ / (key + ".sprite");
 }
 
+bool SpriteCache::Has(const std::string& key) const {
+  std::error_code ec;
+  return !key.empty() && ((!shipped_.empty() && fs::exists(shipped_ / (key + ".sprite"), ec)) ||
+                          fs::exists(FileOf(key), ec));
+}
+
 std::optional<SpriteCache::Pixels> SpriteCache::Load(const std::string& key) const {
   if (key.empty()) return std::nullopt;
-  std::optional<std::string> data = ReadAll(FileOf(key));
+  if (!shipped_.empty())
+    if (std::optional<Pixels> p = LoadFile(shipped_ / (key + ".sprite"), false)) return p;
+  return LoadFile(FileOf(key), true);
+}
+
+std::optional<SpriteCache::Pixels> SpriteCache::LoadFile(const fs::path& file, bool touch) const {
+  std::optional<std::string> data = ReadAll(file);
   Header h{};
   if (!data || data->size() < sizeof h) return std::nullopt;
   std::memcpy(&h, data->data(), sizeof h);
@@ -97,7 +109,7 @@ std::optional<SpriteCache::Pixels> SpriteCache::Load(const std::string& key) con
       std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                   raw.data() + static_cast<size_t>(y) * h.w * 4, h.w * 4);
   std::error_code ec;
-  fs::last_write_time(FileOf(key), fs::file_time_type::clock::now(), ec);  // recently used
+  if (touch) fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // recently used
   return Pixels{s, h.opaque != 0};
 }
 

@@ -7,6 +7,9 @@
 // so an edited sprite simply gets a new file. A file that is damaged, or not one of ours, is a
 // miss (and is written again). The folder is kept under a size limit, the least recently used
 // files going first. Load and Store may be called from several threads, for different sprites.
+//
+// A cache may also read from a shipped folder: the same files, made when the game was built for
+// the common window sizes and installed with it, read-only, looked in first.
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,13 +28,17 @@ class SpriteCache {
 
   static constexpr std::uintmax_t kDefaultLimit = std::uintmax_t{128} << 20;
 
-  // Trims the folder to the limit; creates it when needed.
+  // Trims the folder to the limit (0: never trimmed); creates it when needed.
   explicit SpriteCache(std::filesystem::path dir, std::uintmax_t limitBytes = kDefaultLimit);
+  // Reads from `shipped` too, before `dir`; writes only to `dir`.
+  void AlsoRead(std::filesystem::path shipped) { shipped_ = std::move(shipped); }
 
   // The key of a sprite file's pixels at one size.
   static std::string KeyOf(const std::filesystem::path& spriteFile, int w, int h);
 
   std::optional<Pixels> Load(const std::string& key) const;
+  // Whether pixels are kept for the key, without reading them.
+  bool Has(const std::string& key) const;
   // Failures (a full disk, a read-only folder) only mean the next run rasterises again.
   void Store(const std::string& key, const Pixels& pixels) const;
 
@@ -39,9 +46,11 @@ class SpriteCache {
 
  private:
   std::filesystem::path FileOf(const std::string& key) const;
+  std::optional<Pixels> LoadFile(const std::filesystem::path& file, bool touch) const;
   void Trim() const;
 
   std::filesystem::path dir_;
+  std::filesystem::path shipped_;  // empty: none
   std::uintmax_t limit_;
 };
 

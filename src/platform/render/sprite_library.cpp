@@ -18,9 +18,9 @@ namespace engine {
 
 namespace {
 
-// How much the collections of earlier scenes may keep, in screens of pixels at the design size:
-// enough that going back to the scene before costs no rasterising.
-constexpr float kBudgetScreens = 24;
+// How much the sprites of earlier scenes may keep, in screens of pixels at the design size: the
+// disk cache makes refilling cheap, so memory follows what is shown.
+constexpr float kBudgetScreens = 3;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
 
 unsigned WorkerCount() {
@@ -51,9 +51,11 @@ SpriteLibrary::~SpriteLibrary() {
   for (auto& [key, e] : entries_) Release(e);
 }
 
-void SpriteLibrary::UseCache(const std::filesystem::path& dir) {
-  Settle();  // the running jobs use the old one
-  cache_ = std::make_unique<SpriteCache>(dir);
+void SpriteLibrary::UseCache(const std::filesystem::path& dir,
+                             const std::filesystem::path& shipped) {
+  auto cache = std::make_shared<SpriteCache>(dir);
+  if (!shipped.empty()) cache->AlsoRead(shipped);
+  cache_ = std::move(cache);
 }
 
 void SpriteLibrary::SetScale(float scale) {
@@ -67,6 +69,7 @@ void SpriteLibrary::SetScale(float scale) {
 void SpriteLibrary::Release(Entry& e) {
   // A job nobody has started is dropped; one running is waited for.
   if (e.job && e.job->taken.exchange(true)) SDL_FreeSurface(e.pending.get().surface);
+  if (e.job) --pending_;
   e.job.reset();
   e.pending = {};
   if (e.texture) {
@@ -96,9 +99,10 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
   }
   const float scale = scale_;
   const int maxSide = maxSide_;
+  ++pending_;
   e.job = std::make_shared<Job>();
-  e.job->make = [info, scale, maxSide, cache = cache_.get()] {
-    return RasteriseForTexture(*info, scale, maxSide, cache);
+  e.job->make = [info, scale, maxSide, cache = cache_] {
+    return RasteriseForTexture(*info, scale, maxSide, cache.get());
   };
   e.pending = e.job->done.get_future().share();
   workers_.Post([job = e.job] { job->Run(); }, urgent);
@@ -106,6 +110,7 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
 }
 
 void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
+  if (e.job) --pending_;
   e.job.reset();
   e.pending = {};
   SDL_Texture* t =
@@ -135,6 +140,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
   if (collection.empty() || sprite.empty()) return std::nullopt;
   Key key{collection, sprite};
   Entry* e = Request(key, true);
+  e->used = scenes_;
   if (e->job) {
     e->job->Run();  // here and now, unless a worker has it already
     Upload(key, *e, e->pending.get());
@@ -175,12 +181,11 @@ const SpriteInfo* SpriteLibrary::Info(const std::string& collection, const std::
 }
 
 void SpriteLibrary::Preload(const World& world) {
-  std::set<std::string> collections;
-  std::vector<Key> shown;  // by the active objects: first in the queue
+  ++scenes_;
+  std::vector<Key> shown, hidden;  // those of active objects go first in the queue
   auto note = [&](const GameObject& o, const std::string& collection, const std::string& sprite) {
-    if (collection.empty()) return;
-    collections.insert(collection);
-    if (!sprite.empty() && o.ActiveInHierarchy()) shown.push_back({collection, sprite});
+    if (collection.empty() || sprite.empty()) return;
+    (o.ActiveInHierarchy() ? shown : hidden).push_back({collection, sprite});
   };
   for (GameObject* o : world.Objects()) {
     if (auto* s = o->Get<SpriteRenderer>()) note(*o, s->collection, s->sprite);
@@ -189,48 +194,53 @@ void SpriteLibrary::Preload(const World& world) {
       for (const SpriteAnimator::Clip& c : a->clips)
         for (const std::string& f : c.frames) note(*o, a->collection, f);
   }
-  ++scenes_;
-  for (const std::string& c : collections) lastUsed_[c] = scenes_;
-  for (const Key& k : shown) Request(k, true);
-  for (const std::string& c : collections) {
-    try {
-      for (const auto& [name, info] : catalog_.Collection(c).sprites) Request({c, name}, false);
-    } catch (const LoadError& e) {
-      WarnOnce(c, e.what());
-    }
-  }
-  KeepWithinBudget(collections);
+  for (const Key& k : shown) Request(k, true)->used = scenes_;
+  for (const Key& k : hidden) Request(k, false)->used = scenes_;
+  KeepWithinBudget();
 }
 
-void SpriteLibrary::KeepWithinBudget(const std::set<std::string>& named) {
-  // What each collection holds, or will once its pixels are made.
-  std::map<std::string, size_t> bytes;
+void SpriteLibrary::Prepare(const std::vector<Key>& sprites) {
+  if (!cache_) return;
+  std::set<Key> asked;
+  for (const Key& k : sprites) {
+    const SpriteInfo* info = Info(k.first, k.second);
+    if (!info || entries_.contains(k) || !asked.insert(k).second) continue;
+    workers_.Post(
+        [info, scale = scale_, maxSide = maxSide_, cache = cache_] {
+          if (!cache->Has(CacheKeyOf(*info, scale, maxSide)))
+            SDL_FreeSurface(RasteriseForTexture(*info, scale, maxSide, cache.get()).surface);
+        },
+        false);
+  }
+}
+
+void SpriteLibrary::KeepWithinBudget() {
+  // What each sprite holds, or will once its pixels are made.
+  auto bytesOf = [this](const Key& key, const Entry& e) {
+    if (!e.job) return static_cast<size_t>(e.src.w) * e.src.h * 4;
+    const SpriteInfo* info = Info(key.first, key.second);
+    return info ? static_cast<size_t>(info->sizePx.x * scale_) *
+                      static_cast<size_t>(info->sizePx.y * scale_) * 4
+                : size_t{0};
+  };
   size_t total = 0;
-  for (const auto& [key, e] : entries_) {
-    size_t b = static_cast<size_t>(e.src.w) * e.src.h * 4;
-    if (e.job)
-      if (const SpriteInfo* info = Info(key.first, key.second))
-        b = static_cast<size_t>(info->sizePx.x * scale_) *
-            static_cast<size_t>(info->sizePx.y * scale_) * 4;
-    bytes[key.first] += b;
-    total += b;
+  std::vector<std::pair<long long, std::map<Key, Entry>::iterator>> earlier;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.used < scenes_) earlier.push_back({it->second.used, it});
+    total += bytesOf(it->first, it->second);
   }
   const size_t budget = budgetBytes_
                             ? budgetBytes_
                             : static_cast<size_t>(kBudgetScreens * kDesignWidth * 100 *
                                                   kDesignHeight * 100 * scale_ * scale_ * 4);
-  // The collections of earlier scenes go, least recently used first, until the rest fits.
-  std::vector<std::pair<long long, std::string>> others;
-  for (const auto& [c, b] : bytes)
-    if (!named.contains(c)) others.push_back({lastUsed_[c], c});
-  std::sort(others.begin(), others.end());
-  for (const auto& [used, c] : others) {
+  // Those of earlier scenes go, least recently used first, until the rest fits.
+  std::stable_sort(earlier.begin(), earlier.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, it] : earlier) {
     if (total <= budget) break;
-    total -= bytes[c];
-    for (auto it = entries_.lower_bound({c, ""}); it != entries_.end() && it->first.first == c;) {
-      Release(it->second);
-      it = entries_.erase(it);
-    }
+    total -= bytesOf(it->first, it->second);
+    Release(it->second);
+    entries_.erase(it);
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The sprite textures of one renderer, one texture per sprite at the window's pixel density.
 //
-// A new scene asks for every sprite of the collections it names; those of earlier scenes stay
-// while they fit in a budget (see SetBudget), so that going back costs nothing. Sprites are
-// rasterised on worker threads, those of its active objects first, and uploaded between frames; a
-// frame waits only for the sprites it draws, so that a sprite switched later rarely has to be
-// rasterised on the spot and the first frame of a scene does not wait for what lies under a loading
-// picture. A new pixel density (a resized window, a move to a HiDPI screen) starts again.
+// A new scene asks for the sprites its objects show (not whole collections: a sprite switched to
+// later is made when it is first drawn, from the disk cache as a rule); the likely next scene's
+// are asked for once the current one is settled (Prepare). What earlier scenes used stays while it
+// fits in a budget of a few screens (see SetBudget), the least recently used going first. Sprites
+// are rasterised on worker threads, those of active objects first, and uploaded between frames; a
+// frame waits only for the sprites it draws, so the first frame of a scene does not wait for what
+// lies under a loading picture. A new pixel density (a resized window, a move to a HiDPI screen)
+// starts again.
 #include <SDL.h>
 
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render/rasterise.hpp"
 #include "platform/render/sprite_catalog.hpp"
@@ -42,8 +45,9 @@ class SpriteLibrary {
   SpriteLibrary(const SpriteLibrary&) = delete;
   SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-  // Keeps rasterised sprites in `dir` between runs (see sprite_cache.hpp).
-  void UseCache(const std::filesystem::path& dir);
+  // Keeps rasterised sprites in `dir` between runs (see sprite_cache.hpp), reading those shipped
+  // with the game in `shipped` first.
+  void UseCache(const std::filesystem::path& dir, const std::filesystem::path& shipped = {});
   // Screen pixels per SVG pixel; textures made at another density are dropped.
   void SetScale(float scale);
   float scale() const { return scale_; }
@@ -51,8 +55,15 @@ class SpriteLibrary {
   // The sprite's pixels, rasterised now if they are not there yet; nullopt, with one warning per
   // sprite, when it cannot be drawn.
   std::optional<Image> Find(const std::string& collection, const std::string& sprite);
+  using Key = std::pair<std::string, std::string>;  // collection, sprite
   // For a new scene: see the top of the file.
   void Preload(const World& world);
+  // Sprites a scene shown soon will need: rasterised beside the frames into the disk cache, where
+  // they are missing, so that the scene's first frame only decodes them; names that are not
+  // sprites are ignored. Without a disk cache, nothing.
+  void Prepare(const std::vector<Key>& sprites);
+  // Nothing is being made or waits to be uploaded.
+  bool Settled() const { return pending_ == 0; }
   // Uploads what the workers have finished; once a frame, before drawing.
   void Collect();
   // Waits for the workers and uploads everything they were given (a player who has been in the
@@ -61,8 +72,8 @@ class SpriteLibrary {
   SpriteCatalog& catalog() { return catalog_; }
   // The sprite's file and size, without its pixels; nullptr for a sprite that does not exist.
   const SpriteInfo* Info(const std::string& collection, const std::string& sprite);
-  // Bytes of pixels the collections of earlier scenes may keep; 0: 24 screens at the design
-  // size and the current density (about 90 MB at 1280x720).
+  // Bytes of pixels the sprites of earlier scenes may keep; 0: three screens at the design size
+  // and the current density (about 11 MB at 1280x720).
   void SetBudget(size_t bytes) { budgetBytes_ = bytes; }
   // Bytes of pixels held in textures.
   size_t textureBytes() const { return textureBytes_; }
@@ -83,16 +94,15 @@ class SpriteLibrary {
     SDL_Rect src{};
     bool opaque = false, solid = false;
     bool failed = false;
+    long long used = 0;                        // the last scene that showed or asked for it
     std::shared_ptr<Job> job;                  // while the pixels are being made
     std::shared_future<SpritePixels> pending;  // valid with `job`
   };
-  using Key = std::pair<std::string, std::string>;  // collection, sprite
-
   Entry* Request(const Key& key, bool urgent);
   void Upload(const Key& key, Entry& e, SpritePixels pixels);
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
-  void KeepWithinBudget(const std::set<std::string>& named);
+  void KeepWithinBudget();
 
   SDL_Renderer* renderer_;
   SpriteCatalog& catalog_;
@@ -101,10 +111,10 @@ class SpriteLibrary {
   std::map<Key, Entry> entries_;
   size_t textureBytes_ = 0;
   size_t budgetBytes_ = 0;
-  long long scenes_ = 0;                       // scenes preloaded so far
-  std::map<std::string, long long> lastUsed_;  // by collection: the last scene that named it
+  long long scenes_ = 0;  // scenes preloaded so far
+  size_t pending_ = 0;    // entries whose pixels are being made
   std::set<std::string> warned_;
-  std::unique_ptr<SpriteCache> cache_;  // shared with the jobs, which never outlive the workers
+  std::shared_ptr<const SpriteCache> cache_;  // shared with the jobs
   WorkQueue workers_;                   // last: its jobs finish before the rest goes
 };
 

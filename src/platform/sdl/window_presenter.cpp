@@ -29,7 +29,7 @@ class WindowPresenter : public Presenter {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    if (o.spriteCache) frame_->sprites().UseCache(*o.spriteCache / "sprites");
+    if (o.spriteCache) frame_->sprites().UseCache(*o.spriteCache / "sprites", o.shippedSprites);
   }
   ~WindowPresenter() override {
     frame_.reset();
