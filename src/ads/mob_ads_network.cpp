@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/pref_keys.hpp"
+#include "ads/consent_key.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/store.hpp"

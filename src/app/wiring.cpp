@@ -6,7 +6,6 @@
 #include "ads/mob_ads_network.hpp"
 #include "core/scenes.hpp"
 #include "core/sound_controller.hpp"
-#include "core/sprite_names.hpp"
 #include "delivery/register.hpp"
 #include "drinks/register.hpp"
 #include "frontend/register.hpp"
@@ -15,6 +14,7 @@
 #include "pizza/register.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "platform/render/presentation.hpp"
+#include "platform/render/sprite_names.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/sound/sound.hpp"
 #include "platform/tween/tween_system.hpp"
@@ -43,7 +43,7 @@ void BuildScene(engine::SceneLoader& loader, engine::World& world, int index) {
 
 void InstallSystems(engine::World& world, const std::filesystem::path& assets, bool audible) {
   engine::tween::TweenSystem::Of(world);
-  world.AddSystem(engine::FrameSystem::Effects, std::make_unique<SpriteNames>(assets));
+  world.AddService(std::make_unique<engine::SpriteNames>(assets));
   engine::InstallSound(world, assets, audible);
   engine::InstallPresentation(world, assets);
   world.AddSystem(engine::FrameSystem::Effects,

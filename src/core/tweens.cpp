@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/sprite_names.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/render/sprite_names.hpp"
 #include "platform/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world.hpp"
@@ -162,7 +162,7 @@ void Tweens::ChangeSprite(std::string_view Name, std::string_view ChangeName) {
   engine::SpriteRenderer* s = o ? SpriteOf(*o, "ChangeSprite") : nullptr;
   if (!s) return;
   std::string sprite(ChangeName);
-  if (!SpriteNames::Of(owner_.world()).Has(s->collection, sprite)) {
+  if (!engine::SpriteNames::Of(owner_.world()).Has(s->collection, sprite)) {
     engine::Warn("Tweens.ChangeSprite: \"" + o->name() + "\": no sprite \"" + sprite +
                  "\" in collection \"" + s->collection + "\" (assets/art/" + s->collection +
                  "/); the sprite stays \"" + s->sprite + "\"");

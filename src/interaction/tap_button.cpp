@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "core/sprite_names.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/render/sprite_names.hpp"
 #include "platform/scene_checks.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
@@ -54,7 +54,7 @@ void TapButton::Begin() {
     auto* col = o.Add<engine::BoxCollider>();
     engine::SpriteRenderer* s = Sprite();
     if (const engine::SpriteInfo* info =
-            s ? SpriteNames::Of(world()).Info(s->collection, s->sprite) : nullptr) {
+            s ? engine::SpriteNames::Of(world()).Info(s->collection, s->sprite) : nullptr) {
       col->size = info->SizeUnits();
       col->offset = {(0.5f - info->pivot.x) * col->size.x, (info->pivot.y - 0.5f) * col->size.y};
     }
@@ -66,7 +66,7 @@ void TapButton::Begin() {
 void TapButton::UpdateSpriteIds() {
   engine::SpriteRenderer* s = Sprite();
   if (!s) return;
-  SpriteNames& names = SpriteNames::Of(world());
+  engine::SpriteNames& names = engine::SpriteNames::Of(world());
   auto id = [&](const std::string& sprite) {
     if (sprite.empty()) return -1;
     int found = names.Id(s->collection, sprite);
@@ -112,7 +112,7 @@ bool TapButton::Pulse(double start, float from, float to) {
 void TapButton::Switch(int spriteId) {
   engine::SpriteRenderer* s = Sprite();
   if (spriteId < 0 || !s) return;
-  if (const std::string* name = SpriteNames::Of(world()).Name(s->collection, spriteId))
+  if (const std::string* name = engine::SpriteNames::Of(world()).Name(s->collection, spriteId))
     s->sprite = *name;
 }
 

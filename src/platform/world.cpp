@@ -103,6 +103,7 @@ void World::UnloadScene() {
   }
   ApplyRemovals();
   for (auto& [phase, s] : systems_) s->SceneUnloaded(*this);
+  for (auto& s : services_) s->SceneUnloaded(*this);
   pressedObject_ = 0;
   pressedLayer_ = nullptr;
   touching_.clear();

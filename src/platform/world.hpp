@@ -38,6 +38,14 @@ class FrameSystem {
   virtual void PointerRelease(World&, Vec2 /*screen*/) {}
 };
 
+// An engine service that has no part in the frame (a catalogue, a notice board): it answers
+// questions and may forget, when a scene goes, what belonged to it.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+  virtual void SceneUnloaded(World&) {}
+};
+
 enum class Reachability { None, Carrier, Wifi };
 
 // Screen settings that scenes apply; the window follows what makes sense on a desktop.
@@ -104,6 +112,16 @@ class World {
   template <class T>
   T* System() const {
     for (auto& [p, s] : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  // Services, kept apart from the frame's systems.
+  void AddService(std::unique_ptr<WorldService> service) {
+    services_.push_back(std::move(service));
+  }
+  template <class T>
+  T* Service() const {
+    for (auto& s : services_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
@@ -217,6 +235,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<ObjectId, GameObject*> byId_;
   std::vector<std::pair<FrameSystem::Phase, std::unique_ptr<FrameSystem>>> systems_;
+  std::vector<std::unique_ptr<WorldService>> services_;
   std::vector<RoutineSlot> routines_;
   SceneBuilder sceneBuilder_;
   ObjectId nextId_ = 1;

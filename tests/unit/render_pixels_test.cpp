@@ -424,7 +424,7 @@ TEST_F(RenderPixels, AScreenshotIsAPngOfTheRequestedSize) {
 }
 
 TEST_F(RenderPixels, TheDebugOverlayOutlinesCollidersAndOnlyThisFramesMarks) {
-  world.AddSystem(engine::FrameSystem::Effects, std::make_unique<engine::DebugMarks>());
+  world.AddService(std::make_unique<engine::DebugMarks>());
   GameObject* item = world.Create("Item");
   item->localPosition = {-2, 0, 0};
   item->Add<engine::BoxCollider>()->size = {1, 1};

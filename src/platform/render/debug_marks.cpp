@@ -5,7 +5,7 @@
 namespace engine {
 
 void DebugMarks::PublishRect(World& world, Vec2 min, Vec2 max, std::string label) {
-  auto* self = world.System<DebugMarks>();
+  auto* self = world.Service<DebugMarks>();
   if (!self) return;
   long long frame = world.frameCount();
   std::erase_if(self->marks_, [frame](const Mark& m) { return m.frame < frame; });

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class DebugMarks : public FrameSystem {
+class DebugMarks : public WorldService {
  public:
   struct Mark {
     Vec2 min, max;  // world units
@@ -19,7 +19,6 @@ class DebugMarks : public FrameSystem {
   };
 
   static void PublishRect(World& world, Vec2 min, Vec2 max, std::string label = {});
-  void Advance(World&, float) override {}
   void SceneUnloaded(World&) override { marks_.clear(); }
   // The marks published in the latest frame.
   std::vector<Mark> Current(const World& world) const;

@@ -102,7 +102,7 @@ void DrawDebugOverlay(const World& world, FrameRenderer& r) {
     r.painter().Outline(Box(layers.Place(*o).toScreen, c->offset - half, c->offset + half),
                         c->enabled ? kCollider : kDisabled);
   }
-  if (auto* marks = world.System<DebugMarks>()) {
+  if (auto* marks = world.Service<DebugMarks>()) {
     // Cache keys for the marks' labels.
     static const char kMarkKeys[64] = {};
     size_t i = 0;

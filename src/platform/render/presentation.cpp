@@ -33,7 +33,7 @@ void InstallPresentation(World& world, const std::filesystem::path& assets) {
   world.AddSystem(FrameSystem::Effects, std::make_unique<AnimatorSystem>());
   world.AddSystem(FrameSystem::Effects, std::make_unique<TextureScrollSystem>());
   world.AddSystem(FrameSystem::Effects, std::make_unique<UiSystem>(assets));
-  world.AddSystem(FrameSystem::Effects, std::make_unique<DebugMarks>());
+  world.AddService(std::make_unique<DebugMarks>());
   SpriteCatalog* catalog = &SpriteCatalog::For(assets);
   world.onSceneLoaded.push_back([catalog](World& w) { CheckCollections(w, *catalog); });
 }

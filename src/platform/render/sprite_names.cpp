@@ -1,4 +1,4 @@
-#include "core/sprite_names.hpp"
+#include "platform/render/sprite_names.hpp"
 
 #include <iterator>
 #include <memory>
@@ -6,44 +6,43 @@
 #include "platform/errors.hpp"
 #include "platform/log.hpp"
 
-namespace game {
+namespace engine {
 
-SpriteNames& SpriteNames::Of(engine::World& world) {
-  if (auto* s = world.System<SpriteNames>()) return *s;
+SpriteNames& SpriteNames::Of(World& world) {
+  if (auto* s = world.Service<SpriteNames>()) return *s;
   auto system = std::make_unique<SpriteNames>(FOODTRUCK_SOURCE_ASSETS);
   SpriteNames& raw = *system;
-  world.AddSystem(engine::FrameSystem::Effects, std::move(system));
+  world.AddService(std::move(system));
   return raw;
 }
 
-const engine::CollectionInfo* SpriteNames::Collection(const std::string& name) {
+const CollectionInfo* SpriteNames::Collection(const std::string& name) {
   try {
     return &catalog_.Collection(name);
-  } catch (const engine::LoadError& e) {
-    engine::Warn(e.what());
+  } catch (const LoadError& e) {
+    Warn(e.what());
     return nullptr;
   }
 }
 
 int SpriteNames::Id(const std::string& collection, const std::string& sprite) {
-  const engine::CollectionInfo* c = Collection(collection);
+  const CollectionInfo* c = Collection(collection);
   if (!c) return -1;
   auto it = c->sprites.find(sprite);
   return it == c->sprites.end() ? -1 : static_cast<int>(std::distance(c->sprites.begin(), it));
 }
 
-const engine::SpriteInfo* SpriteNames::Info(const std::string& collection,
-                                            const std::string& sprite) {
-  const engine::CollectionInfo* c = Collection(collection);
+const SpriteInfo* SpriteNames::Info(const std::string& collection, const std::string& sprite) {
+  const CollectionInfo* c = Collection(collection);
   if (!c) return nullptr;
   auto it = c->sprites.find(sprite);
   return it == c->sprites.end() ? nullptr : &it->second;
 }
 
 const std::string* SpriteNames::Name(const std::string& collection, int id) {
-  const engine::CollectionInfo* c = Collection(collection);
+  const CollectionInfo* c = Collection(collection);
   if (!c || id < 0 || id >= static_cast<int>(c->sprites.size())) return nullptr;
   return &std::next(c->sprites.begin(), id)->first;
 }
 
-}  // namespace game
+}  // namespace engine

@@ -8,14 +8,14 @@
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/world.hpp"
 
-namespace game {
+namespace engine {
 
-class SpriteNames : public engine::FrameSystem {
+class SpriteNames : public WorldService {
  public:
   explicit SpriteNames(const std::filesystem::path& assets)
-      : catalog_(engine::SpriteCatalog::For(assets)) {}
+      : catalog_(SpriteCatalog::For(assets)) {}
   // The world's catalogue; one reading the source tree's assets is installed on first use.
-  static SpriteNames& Of(engine::World& world);
+  static SpriteNames& Of(World& world);
 
   int Id(const std::string& collection, const std::string& sprite);  // -1: no such sprite
   const std::string* Name(const std::string& collection, int id);    // nullptr: no such id
@@ -23,16 +23,13 @@ class SpriteNames : public engine::FrameSystem {
     return Id(collection, sprite) >= 0;
   }
   // Size and pivot; nullptr: no such sprite.
-  const engine::SpriteInfo* Info(const std::string& collection, const std::string& sprite);
-
-  // A catalogue only answers questions; it has nothing to do per frame.
-  void Advance(engine::World&, float) override {}
+  const SpriteInfo* Info(const std::string& collection, const std::string& sprite);
 
  private:
   // nullptr (with a warning) when the collection cannot be read.
-  const engine::CollectionInfo* Collection(const std::string& name);
+  const CollectionInfo* Collection(const std::string& name);
 
-  engine::SpriteCatalog& catalog_;
+  SpriteCatalog& catalog_;
 };
 
-}  // namespace game
+}  // namespace engine
