@@ -11,6 +11,7 @@
 #include "ads/ads_test_panel.hpp"
 #include "app/autoplay.hpp"
 #include "app/options.hpp"
+#include "app/page_api.hpp"
 #include "app/path_checks.hpp"
 #include "app/soak.hpp"
 #include "app/window_loop.hpp"
@@ -19,6 +20,7 @@
 #include "core/next_scene.hpp"
 #include "core/scenes.hpp"
 #include "platform/ads/house_ads.hpp"
+#include "platform/browser.hpp"
 #include "platform/errors.hpp"
 #include "platform/headless/script_runner.hpp"
 #include "platform/log.hpp"
@@ -63,10 +65,14 @@ fs::path FindShippedSprites(const fs::path& assets) {
 }
 
 fs::path DefaultPrefs() {
+#ifdef __EMSCRIPTEN__
+  return engine::browser::kDataDir / "prefs.json";  // on IndexedDB, kept between visits
+#else
   char* dir = SDL_GetPrefPath("foodtruck", "foodtruck");
   fs::path p = dir ? fs::path(dir) / "prefs.json" : fs::path("foodtruck-prefs.json");
   SDL_free(dir);
   return p;
+#endif
 }
 
 engine::Reachability ParseReachability(const std::string& s) {
@@ -152,6 +158,7 @@ int RunApp(int argc, char** argv) {
   engine::Store store = o.soak && !o.prefs
                             ? engine::Store()
                             : engine::Store(o.prefs ? fs::path(*o.prefs) : DefaultPrefs());
+  store.afterSave = [](const fs::path&) { engine::browser::SaveDataFolder(); };
 
   engine::Registry registry;
   RegisterAll(registry);
@@ -203,6 +210,7 @@ int RunApp(int argc, char** argv) {
     std::optional<Autoplay> player;
     if (o.autoplay) player.emplace(world);
     if (!o.headless) {
+      AttachPageApi(world);
       std::optional<long long> frameLimit = o.frames;
       if (o.seconds)
         frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);

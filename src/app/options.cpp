@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "core/scenes.hpp"
+#include "platform/parse_number.hpp"
 
 #include "platform/limits.hpp"
 
@@ -62,8 +64,12 @@ namespace {
 
 template <class T>
 bool ParseNum(const std::string& s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    return engine::ParseDouble(s, out);
+  } else {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+  }
 }
 
 std::string Limit(double v) {

@@ -5,13 +5,30 @@
 #include <cmath>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/autoplay.hpp"
 #include "platform/ads/house_ads.hpp"
+#include "platform/browser.hpp"
+#include "platform/frame_work.hpp"
 #include "platform/presenter.hpp"
 #include "platform/sound/audio_system.hpp"
 #include "platform/world.hpp"
 
 namespace game {
+
+namespace {
+
+// Seconds into a frame until which background work may run, and the least it gets.
+constexpr double kBackgroundWorkUntil = 0.010;
+constexpr double kBackgroundWorkMin = 0.002;
+#ifdef __EMSCRIPTEN__
+constexpr double kHiddenGap = 0.5;  // seconds between frames that only a hidden tab explains
+#endif
+
+}  // namespace
 
 WindowLoop::WindowLoop(engine::World& world, engine::Presenter& presenter, Settings settings)
     : world_(world),
@@ -27,6 +44,10 @@ bool WindowLoop::Frame() {
   Uint64 now = SDL_GetPerformanceCounter();
   double elapsed = static_cast<double>(now - last_) / static_cast<double>(freq_);
   last_ = now;
+#ifdef __EMSCRIPTEN__
+  // The browser calls no frames while the tab is hidden: the game was paused, not late.
+  if (elapsed > kHiddenGap) elapsed = 0;
+#endif
   if (!presenter_.Visible()) {
 #ifndef __EMSCRIPTEN__
     SDL_Delay(50);  // minimised: the simulation waits (a browser stops calling us instead)
@@ -41,6 +62,12 @@ bool WindowLoop::Frame() {
     lag_ -= step;
   }
   bool shown = presenter_.Present(world_);
+  engine::browser::FrameDone(shown);
+  // Without threads, the sprites and sounds for later frames are made here, in what is left of a
+  // display frame after this one.
+  double spent =
+      static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq_);
+  engine::RunFrameWork(std::max(kBackgroundWorkUntil - spent, kBackgroundWorkMin));
   if (shown && settings_.printFirstFrame) {
     auto since1970 = std::chrono::system_clock::now().time_since_epoch();
     std::printf("first frame shown at %lld ns\n",
@@ -60,8 +87,20 @@ bool WindowLoop::Frame() {
 }
 
 void WindowLoop::Run() {
+#ifdef __EMSCRIPTEN__
+  // The browser calls a frame at each display refresh; this returns to it at once and never
+  // comes back (the loop and everything the caller built stay alive: the stack is not unwound).
+  emscripten_set_main_loop_arg(
+      [](void* loop) {
+        if (static_cast<WindowLoop*>(loop)->Frame()) return;
+        emscripten_cancel_main_loop();
+        emscripten_force_exit(0);  // the player left through the quit dialog
+      },
+      this, 0, 1);
+#else
   while (Frame()) {
   }
+#endif
 }
 
 }  // namespace game

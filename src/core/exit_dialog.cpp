@@ -18,12 +18,12 @@ std::span<const engine::Step<ExitDialog>> ExitDialog::Steps() {
 }
 
 void ExitDialog::Slide(engine::Vec3 to) {
-  engine::tween::MoveTo(gameObject(), {.x = to.x,
-                                       .y = to.y,
-                                       .z = to.z,
-                                       .time = kSlideTime,
-                                       .ease = engine::tween::Ease::easeOutQuad,
-                                       .onCompleteTarget = &gameObject()});
+  engine::tween::MoveTo(gameObject(), engine::tween::Args{.x = to.x,
+                                                          .y = to.y,
+                                                          .z = to.z,
+                                                          .time = kSlideTime,
+                                                          .ease = engine::tween::Ease::easeOutQuad,
+                                                          .onCompleteTarget = &gameObject()});
 }
 
 void ExitDialog::Tick() {

@@ -61,11 +61,11 @@ void Apply(const Row& r, engine::Behaviour& controller, Tweens& tweens, const Ho
   switch (r.action) {
     case Do::Fade:
       if (engine::GameObject* o = Named(controller, r.object))
-        engine::tween::FadeTo(*o, {.alpha = r.alpha,
-                                   .time = r.time,
-                                   .delay = r.delay,
-                                   .onComplete = std::string(r.next),
-                                   .onCompleteTarget = self});
+        engine::tween::FadeTo(*o, engine::tween::Args{.alpha = r.alpha,
+                                                      .time = r.time,
+                                                      .delay = r.delay,
+                                                      .onComplete = std::string(r.next),
+                                                      .onCompleteTarget = self});
       break;
     case Do::Moves:
       tweens.Moves(r.object, r.x, r.y, r.time, r.delay, r.ease, r.next, self);
@@ -78,10 +78,10 @@ void Apply(const Row& r, engine::Behaviour& controller, Tweens& tweens, const Ho
       break;
     case Do::Spin:
       if (engine::GameObject* o = Named(controller, r.object))
-        engine::tween::RotateTo(*o, {.z = r.angle,
-                                     .speed = r.speed,
-                                     .ease = Ease::linear,
-                                     .loop = engine::tween::LoopType::loop});
+        engine::tween::RotateTo(*o, engine::tween::Args{.z = r.angle,
+                                                        .speed = r.speed,
+                                                        .ease = Ease::linear,
+                                                        .loop = engine::tween::LoopType::loop});
       break;
     case Do::Place:
       tweens.LocalPosition(r.object, r.x, r.y);

@@ -21,12 +21,12 @@ std::span<const engine::Step<Logo>> Logo::Steps() {
 
 void Logo::Pop(std::string_view word, std::string_view next) {
   if (engine::GameObject* o = world().Find(word))
-    tw::ScaleTo(*o, {.x = 1,
-                     .y = 1,
-                     .time = kPopTime,
-                     .ease = tw::Ease::easeOutElastic,
-                     .onComplete = std::string(next),
-                     .onCompleteTarget = &gameObject()});
+    tw::ScaleTo(*o, tw::Args{.x = 1,
+                             .y = 1,
+                             .time = kPopTime,
+                             .ease = tw::Ease::easeOutElastic,
+                             .onComplete = std::string(next),
+                             .onCompleteTarget = &gameObject()});
 }
 
 void Logo::StartLogo() {
@@ -53,7 +53,8 @@ void Logo::LoadNextObject(engine::SpriteAnimator&, const std::string&) {
   engine::TraceStep(*this, "LoadNextObject");
   // The slide ends the splash; from then on the menu is in charge.
   if (engine::GameObject* menu = world().Find("MainMenu"))
-    tw::MoveTo(*menu, {.x = 0, .y = 0, .z = 0, .time = kSlideTime, .ease = tw::Ease::linear});
+    tw::MoveTo(*menu,
+               tw::Args{.x = 0, .y = 0, .z = 0, .time = kSlideTime, .ease = tw::Ease::linear});
 }
 
 }  // namespace game

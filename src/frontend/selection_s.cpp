@@ -163,7 +163,7 @@ void SelectionS::Begin() {
   // The loading picture lets presses through: the boards wait until it is gone.
   for (std::string_view board : kBoards)
     if (auto* b = PartOf<TapButton>(w, board)) b->SetEnabled(false);
-  tw::FadeTo(*WhiteBg.get(), {.alpha = 0, .time = 0.15f, .ease = Ease::linear});
+  tw::FadeTo(*WhiteBg.get(), tw::Args{.alpha = 0, .time = 0.15f, .ease = Ease::linear});
 
   for (size_t i = 0; i < trucksAtRest_.size(); ++i) {
     GameObject* t = w.Find(kTrucks[i]);
@@ -245,11 +245,11 @@ engine::Routine SelectionS::CameraZoom(const Zoom& zoom) {
   if (!stopCam) co_return;  // another routine of the same film got there first
   tw::Stop(*cam);
   stopCam = false;
-  tw::FadeTo(*world().Find("Whitebg"), {.alpha = 1,
-                                        .time = 0.2f,
-                                        .ease = zoom.fadeEase,
-                                        .onComplete = std::string(zoom.finalStep),
-                                        .onCompleteTarget = &gameObject()});
+  tw::FadeTo(*world().Find("Whitebg"), tw::Args{.alpha = 1,
+                                                .time = 0.2f,
+                                                .ease = zoom.fadeEase,
+                                                .onComplete = std::string(zoom.finalStep),
+                                                .onCompleteTarget = &gameObject()});
 }
 
 void SelectionS::SecondLavel() {
@@ -263,15 +263,16 @@ engine::Routine SelectionS::ComingSoon() {
   card->SetPosition({at.x, at.y, card->Position().z});
   card->localScale = {0.3f, 0.3f, 1};
   card->SetActive(true);
-  tw::ScaleTo(*card, {.x = kCardScale, .y = kCardScale, .time = 0.4f, .ease = Ease::easeOutBack});
+  tw::ScaleTo(*card,
+              tw::Args{.x = kCardScale, .y = kCardScale, .time = 0.4f, .ease = Ease::easeOutBack});
   co_await engine::Wait(kCardSeconds);
   card->SetActive(false);
   ResetFilm();
-  tw::FadeTo(*world().Find("Whitebg"), {.alpha = 0,
-                                        .time = 0.15f,
-                                        .ease = Ease::linear,
-                                        .onComplete = "BoardsBack",
-                                        .onCompleteTarget = &gameObject()});
+  tw::FadeTo(*world().Find("Whitebg"), tw::Args{.alpha = 0,
+                                                .time = 0.15f,
+                                                .ease = Ease::linear,
+                                                .onComplete = "BoardsBack",
+                                                .onCompleteTarget = &gameObject()});
 }
 
 void SelectionS::ResetFilm() {

@@ -7,8 +7,9 @@ namespace game {
 namespace tw = engine::tween;
 
 void Arrow1Effect::Begin() {
-  tw::ScaleTo(gameObject(),
-              {.x = 0.9f, .speed = 0.5f, .ease = tw::Ease::linear, .loop = tw::LoopType::pingPong});
+  tw::ScaleTo(
+      gameObject(),
+      tw::Args{.x = 0.9f, .speed = 0.5f, .ease = tw::Ease::linear, .loop = tw::LoopType::pingPong});
 }
 
 }  // namespace game

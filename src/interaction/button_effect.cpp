@@ -11,7 +11,8 @@ void ButtonEffect::Begin() {
   gameObject().localEuler.z += 5;
   tw::RotateTo(
       gameObject(),
-      {.z = -5.0f, .speed = 45.0f, .ease = tw::Ease::linear, .loop = tw::LoopType::pingPong});
+      tw::Args{
+          .z = -5.0f, .speed = 45.0f, .ease = tw::Ease::linear, .loop = tw::LoopType::pingPong});
 }
 
 }  // namespace game

@@ -1,12 +1,13 @@
 #pragma once
 // A list of callbacks that other code may join or leave from any thread. Joining and leaving
-// replace the whole list with a compare-and-swap retry loop (read the list, build the new one,
-// swap it in only if the list is still the one read); a notification reads the list once, so a
-// callback that joins or leaves during it takes effect from the next notification.
+// replace the whole list (build the new one from the current one, swap it in) under a short lock;
+// a notification takes the list once and calls it unlocked, so a callback that joins or leaves
+// during it takes effect from the next notification.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,7 @@ class EventList {
     Update([&](List& l) { std::erase_if(l, [&](const auto& e) { return e.first == token; }); });
   }
   bool empty() const {
-    auto list = list_.load();
+    auto list = Current();
     return !list || list->empty();
   }
 
@@ -37,22 +38,27 @@ class EventList {
   using List = std::vector<std::pair<Token, Callback>>;
 
   void Notify(Args... args) const {
-    std::shared_ptr<const List> list = list_.load();
+    std::shared_ptr<const List> list = Current();
     if (!list) return;
     for (const auto& [token, callback] : *list) callback(args...);
   }
 
-  template <class F>
-  void Update(F change) {
-    std::shared_ptr<const List> seen = list_.load();
-    for (;;) {
-      auto next = std::make_shared<List>(seen ? *seen : List{});
-      change(*next);
-      if (list_.compare_exchange_weak(seen, std::shared_ptr<const List>(std::move(next)))) return;
-    }
+  std::shared_ptr<const List> Current() const {
+    std::lock_guard lock(mutex_);
+    return list_;
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  template <class F>
+  void Update(F change) {
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<List>(list_ ? *list_ : List{});
+    change(*next);
+    list_ = std::move(next);
+  }
+
+  // A mutex rather than std::atomic<std::shared_ptr>, which not every C++ library has.
+  mutable std::mutex mutex_;
+  std::shared_ptr<const List> list_;
   std::atomic<Token> next_{1};
 };
 

@@ -9,7 +9,8 @@ namespace tw = engine::tween;
 void LoopRotate::Begin() {
   tw::RotateTo(
       gameObject(),
-      {.z = -1080.0f, .speed = 45.0f, .ease = tw::Ease::linear, .loop = tw::LoopType::loop});
+      tw::Args{
+          .z = -1080.0f, .speed = 45.0f, .ease = tw::Ease::linear, .loop = tw::LoopType::loop});
 }
 
 }  // namespace game

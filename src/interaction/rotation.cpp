@@ -9,7 +9,7 @@ namespace tw = engine::tween;
 
 void Rotation::Begin() {
   gameObject().localEuler.z += 5;
-  tw::RotateTo(gameObject(), {.z = -15000.0f, .speed = 20.0f, .ease = tw::Ease::linear});
+  tw::RotateTo(gameObject(), tw::Args{.z = -15000.0f, .speed = 20.0f, .ease = tw::Ease::linear});
 }
 
 }  // namespace game

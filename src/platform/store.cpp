@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/browser.hpp"
 #include "platform/file_read.hpp"
 #include "platform/log.hpp"
 
@@ -80,6 +81,7 @@ void Store::Load() {
   }
   std::filesystem::rename(file_, aside, ec);
   if (!ec) setAside_ = aside;
+  browser::SaveDataFolder();
   Warn(file_.string() + ": " + problem + "; " +
        (ec ? "could not move it aside (" + ec.message() + ")"
            : "moved it to " + aside.string()) +

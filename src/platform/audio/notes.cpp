@@ -1,9 +1,10 @@
 #include "platform/audio/notes.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include "platform/parse_number.hpp"
 
 namespace engine::audio {
 
@@ -32,8 +33,7 @@ namespace {
 
 double ParseBeats(std::string_view token, std::string_view text) {
   double beats = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), beats);
-  if (ec != std::errc() || end != text.data() + text.size()) Bad(token, "beats are not a number");
+  if (!engine::ParseDouble(text, beats)) Bad(token, "beats are not a number");
   if (!(beats > 0)) Bad(token, "beats must be positive");
   return beats;
 }

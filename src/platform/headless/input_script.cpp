@@ -1,6 +1,5 @@
 #include "platform/headless/input_script.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -9,6 +8,7 @@
 #include "platform/errors.hpp"
 #include "platform/file_read.hpp"
 #include "platform/limits.hpp"
+#include "platform/parse_number.hpp"
 
 namespace engine {
 
@@ -48,9 +48,7 @@ const std::map<std::string, Signature>& Signatures() {
 }
 
 bool ParseNumber(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
+  return ParseDouble(s, out);
 }
 
 // Why `v` cannot be an argument of this kind; empty when it can. Checked before any conversion,

@@ -185,11 +185,15 @@ void SpriteCache::Trim() const {
 }
 
 std::optional<fs::path> UserCacheDir() {
+#ifdef __EMSCRIPTEN__
+  return std::nullopt;  // a page keeps its sprites in memory only
+#else
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
     return fs::path(xdg) / "foodtruck";
   if (const char* home = std::getenv("HOME"); home && *home)
     return fs::path(home) / ".cache" / "foodtruck";
   return std::nullopt;
+#endif
 }
 
 }  // namespace engine

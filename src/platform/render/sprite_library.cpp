@@ -169,7 +169,10 @@ void SpriteLibrary::Collect() {
 
 void SpriteLibrary::Settle() {
   for (auto& [key, e] : entries_)
-    if (e.job) Upload(key, e, e.pending.get());
+    if (e.job) {
+      e.job->Run();  // here, unless a worker has it (never, without threads)
+      Upload(key, e, e.pending.get());
+    }
 }
 
 const SpriteInfo* SpriteLibrary::Info(const std::string& collection, const std::string& sprite) {

@@ -77,7 +77,9 @@ class WindowPresenter : public Presenter {
     if (!frame_->DrawIfChanged(world)) return false;
     if (overlay_) DrawDebugOverlay(world, *frame_);
     SDL_RenderPresent(renderer_);
-    if (!vsync_) Pace();
+#ifndef __EMSCRIPTEN__
+    if (!vsync_) Pace();  // in a browser the page's animation frames pace the loop
+#endif
     return true;
   }
 

@@ -1,6 +1,10 @@
 #include "platform/sound/clip_library.hpp"
 
+#include "platform/frame_work.hpp"
+
+#if FOODTRUCK_THREADS
 #include <pthread.h>
+#endif
 
 #include <algorithm>
 
@@ -11,9 +15,17 @@
 namespace engine {
 
 ClipLibrary::ClipLibrary(std::filesystem::path soundsDir, Samples samples)
-    : dir_(std::move(soundsDir)), samples_(samples) {}
+    : dir_(std::move(soundsDir)), samples_(samples) {
+  if (samples_ == Samples::kBackground && !kHasThreads) samples_ = Samples::kBetweenFrames;
+  if (samples_ == Samples::kBetweenFrames)
+    frameWork_ = AddFrameWork([this] {
+      std::unique_lock lock(mutex_);
+      return RunShortest(lock);
+    });
+}
 
 ClipLibrary::~ClipLibrary() {
+  if (frameWork_) RemoveFrameWork(frameWork_);
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -45,10 +57,12 @@ const audio::Clip& ClipLibrary::Get(const std::string& name) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({&entry, std::move(recipe), source});
-    if (!worker_.joinable()) {
+#if FOODTRUCK_THREADS
+    if (samples_ == Samples::kBackground && !worker_.joinable()) {
       worker_ = std::thread([this] { Work(); });
       pthread_setname_np(worker_.native_handle(), "sounds");
     }
+#endif
   }
   wake_.notify_one();
   return entry.clip;
@@ -68,6 +82,9 @@ bool ClipLibrary::Rendered(const std::string& name) {
 
 void ClipLibrary::FinishRendering() {
   std::unique_lock lock(mutex_);
+  if (samples_ == Samples::kBetweenFrames)
+    while (RunShortest(lock)) {
+    }
   done_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
 }
 
@@ -75,29 +92,37 @@ void ClipLibrary::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-    if (stopping_) return;
-    auto shortest = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
-      return a.entry->clip.frames < b.entry->clip.frames;
-    });
-    Job job = std::move(*shortest);
-    jobs_.erase(shortest);
-    ++busy_;
-    lock.unlock();
-    // Only the samples are written here; the main thread reads the rest of the clip meanwhile.
-    State result = State::kRendered;
-    try {
-      audio::Clip made = audio::Synthesize(job.recipe, job.source, &cancel_);
-      if (cancel_) return;
-      job.entry->clip.samples = std::move(made.samples);
-    } catch (const LoadError& e) {
-      job.entry->error = e.what();
-      result = State::kFailed;
-    }
-    job.entry->state.store(result, std::memory_order_release);
-    lock.lock();
-    --busy_;
-    done_.notify_all();
+    if (stopping_ || !RunShortest(lock)) return;
   }
+}
+
+bool ClipLibrary::RunShortest(std::unique_lock<std::mutex>& lock) {
+  if (jobs_.empty() || stopping_) return false;
+  auto shortest = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+    return a.entry->clip.frames < b.entry->clip.frames;
+  });
+  Job job = std::move(*shortest);
+  jobs_.erase(shortest);
+  ++busy_;
+  lock.unlock();
+  // Only the samples are written here; the main thread reads the rest of the clip meanwhile.
+  State result = State::kRendered;
+  try {
+    audio::Clip made = audio::Synthesize(job.recipe, job.source, &cancel_);
+    if (cancel_) {
+      lock.lock();
+      return false;
+    }
+    job.entry->clip.samples = std::move(made.samples);
+  } catch (const LoadError& e) {
+    job.entry->error = e.what();
+    result = State::kFailed;
+  }
+  job.entry->state.store(result, std::memory_order_release);
+  lock.lock();
+  --busy_;
+  done_.notify_all();
+  return true;
 }
 
 }  // namespace engine

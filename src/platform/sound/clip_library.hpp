@@ -3,9 +3,9 @@
 // something asks for it and kept for the rest of the run.
 //
 // A clip's length is known as soon as its recipe is read, so the audio clocks never wait for a
-// clip. Its samples, which only an audible output needs, are synthesised on a worker thread,
-// shortest clip first: the first frame does not wait for the music, and clicks are ready before
-// it.
+// clip. Its samples, which only an audible output needs, are synthesised on a worker thread (or,
+// without threads, between frames), shortest clip first: the first frame does not wait for the
+// music, and clicks are ready before it.
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -23,8 +23,9 @@ namespace engine {
 class ClipLibrary {
  public:
   enum class Samples {
-    kBackground,  // synthesised on the worker thread
-    kNone,        // never synthesised: for silent runs, where only the lengths count
+    kBackground,     // synthesised on the worker thread
+    kBetweenFrames,  // on the main thread, a clip at a time, between frames (see frame_work.hpp)
+    kNone,           // never synthesised: for silent runs, where only the lengths count
   };
 
   explicit ClipLibrary(std::filesystem::path soundsDir, Samples samples = Samples::kBackground);
@@ -42,7 +43,8 @@ class ClipLibrary {
   // Whether the samples of a clip that Get returned are ready. A recipe that turns out to render
   // silence never is; it is reported once, here.
   bool Rendered(const std::string& name);
-  // Blocks until every clip asked for so far has its samples, or has failed.
+  // Blocks until every clip asked for so far has its samples, or has failed (between frames: makes
+  // them now).
   void FinishRendering();
 
  private:
@@ -59,6 +61,9 @@ class ClipLibrary {
   };
 
   void Work();
+  // Takes the shortest waiting job and makes its samples; false when none waits. `lock` holds
+  // mutex_ on entry and on return.
+  bool RunShortest(std::unique_lock<std::mutex>& lock);
 
   std::filesystem::path dir_;
   Samples samples_;
@@ -72,6 +77,7 @@ class ClipLibrary {
   bool stopping_ = false;
   std::atomic<bool> cancel_{false};  // the synthesis in progress gives up
   std::thread worker_;               // started by the first job
+  int frameWork_ = 0;                // between frames: the id of its source
 };
 
 }  // namespace engine

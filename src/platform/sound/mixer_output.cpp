@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/browser.hpp"
+
 namespace engine {
 
 namespace {
@@ -41,10 +43,14 @@ class MixerOutput : public AudioOutput {
   void Sync(std::span<const SourceFrame> sources) override {
     std::erase_if(ringing_, [](const Ringing& r) { return !Mix_Playing(r.channel); });
     std::set<SourceKey> seen;
+    // A browser plays nothing before the player's first touch: what would start until then is
+    // dropped, not kept to sound all at once later; looping sounds (the music) start once it
+    // is unlocked.
+    const bool locked = !browser::AudioUnlocked();
     for (const SourceFrame& s : sources) {
       seen.insert(s.key);
-      Follow(s);
-      for (int i = 0; i < s.oneShots && s.clip; ++i) {
+      Follow(s, locked);
+      for (int i = 0; i < s.oneShots && s.clip && !locked; ++i) {
         int ch = Start(*s.clip, false, s.volume);
         if (ch >= 0) ringing_.push_back({ch, s.key});
       }
@@ -94,7 +100,7 @@ class MixerOutput : public AudioOutput {
     Mix_Chunk* chunk = nullptr;
   };
 
-  void Follow(const SourceFrame& s) {
+  void Follow(const SourceFrame& s, bool locked) {
     auto it = voices_.find(s.key);
     if (!s.playing || !s.clip) {
       if (it == voices_.end()) return;
@@ -107,8 +113,10 @@ class MixerOutput : public AudioOutput {
       return;
     }
     if (it == voices_.end() || it->second.serial != s.playSerial || it->second.clip != s.clip) {
+      if (locked && s.loop) return;  // tried again each frame until the sound is unlocked
       if (it != voices_.end()) FadeOut(it->second.channel);
-      Voice v{Start(*s.clip, s.loop, s.volume), s.playSerial, s.clip, s.loop, MixVolume(s.volume)};
+      Voice v{locked ? -1 : Start(*s.clip, s.loop, s.volume), s.playSerial, s.clip, s.loop,
+              MixVolume(s.volume)};
       if (v.channel >= 0) owned_[static_cast<size_t>(v.channel)] = true;
       voices_[s.key] = v;
       return;

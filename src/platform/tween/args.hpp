@@ -2,8 +2,10 @@
 // What a tween is asked to do: a typed struct for C++ call sites, and the key/value table that
 // scene scripts write ("position", "easeType", "looptype", ...), which reads into the same struct.
 //
-//   tween::MoveTo(*arrow, {.y = 1.8f, .time = 0.5f, .ease = Ease::easeOutSine,
-//                          .loop = LoopType::pingPong});
+//   tween::MoveTo(*arrow, tween::Args{.y = 1.8f, .time = 0.5f, .ease = Ease::easeOutSine,
+//                                     .loop = LoopType::pingPong});
+// (The struct is named at the call: with the Table overload beside it, a bare designated list
+// does not compile with every C++ library.)
 //   tween::ScaleTo(*obj, tween::Table{{"x", 0.98}, {"looptype", "pingPong"}, {"speed", 0.1}});
 #include <optional>
 #include <string>

@@ -1,0 +1,143 @@
+# The game's libraries and flags for the browser build (emcmake / `cmake --preset web`).
+#
+# The libraries are built from the source tarballs in FOODTRUCK_WEB_DEPS/deps by
+# FOODTRUCK_WEB_DEPS/build-deps.sh, once, into ${CMAKE_BINARY_DIR}/deps; they are built again only
+# when the tarballs' SHA256SUMS or the script change. Nothing is downloaded: emcc's own ports are
+# never asked for (every library is linked by its path).
+#
+# Defines the INTERFACE target foodtruck_deps (what src/platform links) and
+# foodtruck_web_executable(target), which makes a target the page's program.
+
+set(_web_dirs $ENV{FOODTRUCK_WEB_DEPS} ${CMAKE_SOURCE_DIR}/../shared/web
+              ${CMAKE_SOURCE_DIR}/../../shared/web /work/shared/web)
+set(_web_found "")
+foreach(d ${_web_dirs})
+  if(NOT _web_found AND EXISTS ${d}/build-deps.sh AND EXISTS ${d}/deps/SHA256SUMS)
+    get_filename_component(_web_found ${d} ABSOLUTE)
+  endif()
+endforeach()
+set(FOODTRUCK_WEB_DEPS ${_web_found} CACHE PATH
+    "Folder with build-deps.sh and deps/ (the web build's library sources)")
+if(NOT EXISTS ${FOODTRUCK_WEB_DEPS}/build-deps.sh OR NOT EXISTS ${FOODTRUCK_WEB_DEPS}/deps/SHA256SUMS)
+  message(FATAL_ERROR "web build: no library sources; set FOODTRUCK_WEB_DEPS (environment or "
+                      "-DFOODTRUCK_WEB_DEPS=DIR) to the folder holding build-deps.sh and deps/ "
+                      "(looked in: ${_web_dirs})")
+endif()
+
+# emcc's JavaScript tools need Debian's node modules.
+set(ENV{NODE_PATH} /usr/share/nodejs)
+foreach(lang C CXX)
+  set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  set(CMAKE_${lang}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endforeach()
+
+set(FOODTRUCK_WEB_WORK ${CMAKE_BINARY_DIR}/deps)
+set(_web_prefix ${FOODTRUCK_WEB_WORK}/prefix)
+file(SHA256 ${FOODTRUCK_WEB_DEPS}/deps/SHA256SUMS _sums)
+file(SHA256 ${FOODTRUCK_WEB_DEPS}/build-deps.sh _script)
+set(_stamp "${_sums} ${_script}")
+set(_stamp_file ${FOODTRUCK_WEB_WORK}/built-from)
+set(_old_stamp "")
+if(EXISTS ${_stamp_file})
+  file(READ ${_stamp_file} _old_stamp)
+endif()
+if(NOT _old_stamp STREQUAL _stamp OR NOT EXISTS ${_web_prefix}/lib/libSDL2.a)
+  message(STATUS "web build: building the libraries into ${FOODTRUCK_WEB_WORK} (a few minutes)")
+  file(REMOVE_RECURSE ${FOODTRUCK_WEB_WORK})
+  file(MAKE_DIRECTORY ${FOODTRUCK_WEB_WORK})
+  string(TIMESTAMP _t0 "%s")
+  execute_process(
+    COMMAND sh ${FOODTRUCK_WEB_DEPS}/build-deps.sh ${FOODTRUCK_WEB_DEPS}/deps ${FOODTRUCK_WEB_WORK}
+    OUTPUT_FILE ${FOODTRUCK_WEB_WORK}/build-deps.log ERROR_FILE ${FOODTRUCK_WEB_WORK}/build-deps.log
+    RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    file(READ ${FOODTRUCK_WEB_WORK}/build-deps.log _log)
+    message(FATAL_ERROR "web build: building the libraries failed:\n${_log}")
+  endif()
+  string(TIMESTAMP _t1 "%s")
+  math(EXPR _secs "${_t1} - ${_t0}")
+  message(STATUS "web build: libraries built in ${_secs} s")
+  file(WRITE ${_stamp_file} "${_stamp}")
+else()
+  message(STATUS "web build: libraries in ${FOODTRUCK_WEB_WORK} are up to date")
+endif()
+
+# Only the prefix's .pc files; every -lNAME it gives becomes the path of the prefix's libNAME.a,
+# so that emcc never maps a name onto one of its downloading ports.
+set(ENV{PKG_CONFIG_LIBDIR} ${_web_prefix}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+find_program(PKG_CONFIG_EXECUTABLE pkg-config REQUIRED)
+set(_mods sdl2 SDL2_image SDL2_ttf SDL2_mixer liblz4)
+execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --static --cflags-only-I ${_mods}
+                OUTPUT_VARIABLE _cflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --static --libs ${_mods}
+                OUTPUT_VARIABLE _libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(_cflags UNIX_COMMAND "${_cflags}")
+separate_arguments(_libs UNIX_COMMAND "${_libs}")
+set(_includes "")
+foreach(f ${_cflags})
+  string(REGEX REPLACE "^-I" "" f ${f})
+  list(APPEND _includes ${f})
+endforeach()
+set(_link "")
+foreach(f ${_libs})
+  set(_lib "")
+  if(f MATCHES "^-l(.+)$")
+    set(_lib ${_web_prefix}/lib/lib${CMAKE_MATCH_1}.a)
+  endif()
+  if(_lib AND EXISTS ${_lib})
+    list(APPEND _link ${_lib})
+  elseif(NOT f MATCHES "^-L")
+    list(APPEND _link ${f})
+  endif()
+endforeach()
+
+# nlohmann/json is header-only: Debian's header, seen through a folder that holds nothing else,
+# so that no other host header can reach the compiler.
+find_path(FOODTRUCK_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
+          NO_DEFAULT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${FOODTRUCK_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann
+     SYMBOLIC)
+
+add_library(foodtruck_deps INTERFACE)
+# -I, not -isystem, for the libraries: emcc's own (older) SDL headers are on its system path.
+target_include_directories(foodtruck_deps INTERFACE ${_includes})
+target_include_directories(foodtruck_deps SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include
+                                                           ${FOODTRUCK_WEB_WORK}/compat)
+target_link_libraries(foodtruck_deps INTERFACE ${_link})
+# Exceptions on: the game reports broken files with them.
+target_compile_options(foodtruck_deps INTERFACE -fexceptions)
+target_link_options(foodtruck_deps INTERFACE -fexceptions)
+
+# The page's program: the assets and the fonts packed into its .data, the glue that the page's
+# tests and the shell use, IndexedDB for the saved keys. Single-threaded: no special headers.
+# The libraries' JavaScript helpers that emcc 3.1.6 cannot tell they need (the SDL build declares
+# them in a way it predates); in a file, as the names start with '$'.
+file(WRITE ${CMAKE_BINARY_DIR}/js-library-funcs.json
+     "[\"$autoResumeAudioContext\", \"$dynCall\", \"$stringToNewUTF8\"]\n")
+
+function(foodtruck_web_executable target)
+  set(web ${CMAKE_SOURCE_DIR}/src/web)
+  set(font_dir /usr/share/fonts/truetype/dejavu)
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    if(NOT EXISTS ${font_dir}/${font})
+      message(FATAL_ERROR "web build: ${font_dir}/${font} is missing (Debian: fonts-dejavu-core)")
+    endif()
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sENVIRONMENT=web
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-library-funcs.json
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
+    -lidbfs.js
+    "SHELL:--pre-js ${web}/pre.js" "SHELL:--post-js ${web}/api.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file *.md"
+    "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/api.js ${assets})
+  # The page: build-web/page/index.html, .js, .wasm, .data.
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+                                             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+endfunction()
