@@ -1,51 +1,70 @@
 // What the page's tests see of the game (emcc --post-js): window.foodtruck. Positions are in CSS
-// pixels of the page, where a test's touch or mouse events go.
-(function() {
-'use strict';
-var stats = Module['foodtruckStats'];
-var resolveReady;
-var ready = new Promise(function(resolve) { resolveReady = resolve; });
-Module['foodtruckFirstFrame'] = function(at) {
-  resolveReady(at);
-};
+// pixels of the page, where a test's touch or mouse events go; the C++ side is
+// src/app/web/page_api.cpp.
+(function () {
+  'use strict';
+  var stats = Module['foodtruckStats'];
+  var resolveReady;
+  var ready = new Promise(function (resolve) { resolveReady = resolve; });
+  Module['foodtruckFirstFrame'] = function (at) { resolveReady(at); };
 
-function call(name, returns, types, args) {
-  return Module['ccall']('foodtruck_' + name, returns, types, args);
-}
-// Canvas pixels (what the game draws in) to page pixels.
-function toPage(ptr) {
-  if (!ptr) return null;
-  var canvas = Module['canvas'];
-  var r = canvas.getBoundingClientRect();
-  var x = HEAPF64[ptr >> 3], y = HEAPF64[(ptr >> 3) + 1];
-  return {
-    x: r.left + x * r.width / (canvas.width || 1),
-    y: r.top + y * r.height / (canvas.height || 1)
+  function call(name, returns, types, args) {
+    return Module['ccall']('foodtruck_' + name, returns, types, args);
+  }
+  function point(ptr) {
+    return ptr ? { x: HEAPF64[ptr >> 3], y: HEAPF64[(ptr >> 3) + 1] } : null;
+  }
+  // Canvas pixels (what the game draws in) to page pixels, and back.
+  function toPage(p) {
+    if (!p) return null;
+    var canvas = Module['canvas'], r = canvas.getBoundingClientRect();
+    return { x: r.left + p.x * r.width / (canvas.width || 1), y: r.top + p.y * r.height / (canvas.height || 1) };
+  }
+  function toCanvas(x, y) {
+    var canvas = Module['canvas'], r = canvas.getBoundingClientRect();
+    return { x: (x - r.left) * canvas.width / (r.width || 1), y: (y - r.top) * canvas.height / (r.height || 1) };
+  }
+  function named(fn, returns) {
+    return function (name) { return call(fn, returns, ['string'], [String(name)]); };
+  }
+  var objectCanvas = named('object_canvas', 'number');
+  var positionOf = named('position', 'number');
+  var isEnabled = named('is_enabled', 'number');
+  var isDraggable = named('is_draggable', 'number');
+  var hasPref = named('has_pref', 'number');
+  var prefOf = named('pref', 'number');
+  var stateOf = named('state', 'number');
+
+  window['foodtruck'] = {
+    // A point of the world (the scene's units) on the page, through the main camera.
+    worldToPage: function (x, y) { return toPage(point(call('world_to_canvas', 'number', ['number', 'number'], [x, y]))); },
+    pageToWorld: function (x, y) {
+      var c = toCanvas(x, y);
+      return point(call('canvas_to_world', 'number', ['number', 'number'], [c.x, c.y]));
+    },
+    // Where an input script presses on NAME: the centre of the active object's collider (its
+    // position without one), else the menu button NAME; null when there is neither.
+    objectPage: function (name) { return toPage(point(objectCanvas(name))); },
+    // The world position of the active object NAME, or null.
+    position: function (name) { return point(positionOf(name)); },
+    // NAME is a tap button that is active and enabled, or a menu button on show.
+    isEnabled: function (name) { return !!isEnabled(name); },
+    // NAME is an active object that can be dragged.
+    isDraggable: function (name) { return !!isDraggable(name); },
+    scene: function () { return call('scene', 'number', [], []); },
+    // A saved key's value, or null when it is not saved.
+    pref: function (key) { return hasPref(key) ? prefOf(key) : null; },
+    // A game-state field as the input scripts' expect-state reads it, or null for no such field.
+    state: function (field) {
+      var p = stateOf(field);
+      return p ? UTF8ToString(p) : null;
+    },
+    // Simulated seconds since the start.
+    get time() { return call('time', 'number', [], []); },
+    get frames() { return stats.frames; },
+    get drawn() { return stats.drawn; },
+    get fps() { return stats.fps; },
+    get firstFrameAt() { return stats.firstFrameAt; },
+    ready: ready
   };
-}
-
-window['foodtruck'] = {
-  // World units (the scene's) to page pixels, through the main camera.
-  worldToPage: function(x, y) {
-    return toPage(call('world_to_canvas', 'number', ['number', 'number'], [x, y]));
-  },
-  // The centre of the active object NAME's collider or button, or null.
-  objectPage: function(
-      name) { return toPage(call('object_canvas', 'number', ['string'], [name])); },
-  // NAME is a tap button that is active and enabled (or a menu button that can be pressed).
-  isEnabled: function(name) { return !!call('is_enabled', 'number', ['string'], [name]); },
-  // NAME is an active object that can be dragged now.
-  isDraggable: function(name) { return !!call('is_draggable', 'number', ['string'], [name]); },
-  scene: function() { return call('scene', 'number', [], []); },
-  // A saved key's value, or null when it is not saved.
-  pref: function(key) {
-    return call('has_pref', 'number', ['string'], [key]) ?
-        call('pref', 'number', ['string'], [key]) :
-        null;
-  },
-  get frames() { return stats.frames; },
-  get fps() { return stats.fps; },
-  get firstFrameAt() { return stats.firstFrameAt; },
-  ready: ready
-};
 })();

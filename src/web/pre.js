@@ -1,85 +1,81 @@
 // Runs before the game's main (emcc --pre-js). The saved keys' folder lives on IndexedDB and is
 // read back before main starts; the sound follows the tab's visibility and the first touch; the
-// page learns of every frame shown.
-(function() {
-'use strict';
-var DATA = '/data';  // engine::browser::kDataDir
+// page learns of every frame. The C++ side is src/platform/web/browser.cpp.
+(function () {
+  'use strict';
+  var DATA = '/data';  // engine::browser::kDataDir
 
-function readDataFolder() {
-  FS.mkdir(DATA);
-  FS.mount(IDBFS, {}, DATA);
-  addRunDependency('foodtruck-data');
-  FS.syncfs(true, function(err) {
-    if (err)
-      console.error('saved keys: IndexedDB cannot be read (' + err + '); starting without them');
-    removeRunDependency('foodtruck-data');
-  });
-}
-if (!Module['preRun'])
-  Module['preRun'] = [];
-else if (typeof Module['preRun'] === 'function')
-  Module['preRun'] = [Module['preRun']];
-Module['preRun'].push(readDataFolder);
-
-// One copy to IndexedDB at a time; a write during one gets a copy of its own after it.
-var saving = false, saveAgain = false;
-Module['foodtruckSaveData'] = function save() {
-  if (saving) {
-    saveAgain = true;
-    return;
+  function readDataFolder() {
+    FS.mkdir(DATA);
+    FS.mount(IDBFS, {}, DATA);
+    addRunDependency('foodtruck-data');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('saved keys: IndexedDB cannot be read (' + err + '); starting without them');
+      removeRunDependency('foodtruck-data');
+    });
   }
-  saving = true;
-  FS.syncfs(false, function(err) {
-    saving = false;
-    if (err) console.error('saved keys: IndexedDB cannot be written (' + err + ')');
-    if (saveAgain) {
-      saveAgain = false;
-      save();
+  if (!Module['preRun']) Module['preRun'] = [];
+  else if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+  Module['preRun'].push(readDataFolder);
+
+  // One copy to IndexedDB at a time; a write during one gets a copy of its own after it.
+  var saving = false, saveAgain = false;
+  Module['foodtruckSaveData'] = function save() {
+    if (saving) { saveAgain = true; return; }
+    saving = true;
+    FS.syncfs(false, function (err) {
+      saving = false;
+      if (err) console.error('saved keys: IndexedDB cannot be written (' + err + ')');
+      if (saveAgain) { saveAgain = false; save(); }
+    });
+  };
+
+  // Display frames the game ran, those that drew a new picture, the time of the first picture,
+  // display frames a second over the last second.
+  var stats = { frames: 0, drawn: 0, firstFrameAt: undefined, fps: 0, windowStart: 0, windowFrames: 0 };
+  Module['foodtruckStats'] = stats;
+  Module['foodtruckFrameDone'] = function (drawn) {
+    var now = performance.now();
+    if (stats.frames++ === 0) stats.windowStart = now;
+    if (drawn && stats.drawn++ === 0) {
+      stats.firstFrameAt = now;
+      if (Module['foodtruckFirstFrame']) Module['foodtruckFirstFrame'](now);
+    }
+    stats.windowFrames++;
+    if (now - stats.windowStart >= 1000) {
+      stats.fps = stats.windowFrames * 1000 / (now - stats.windowStart);
+      stats.windowStart = now;
+      stats.windowFrames = 0;
+    }
+  };
+
+  // Sound. The browser starts it suspended; the first gesture on the page resumes it (touchstart
+  // is not one in every browser, so the ends of gestures are listened to as well). A hidden tab
+  // is silent, and sounds again only if it did before.
+  function audioContext() {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
+  }
+  Module['foodtruckAudioUnlocked'] = function () {
+    var ctx = audioContext();
+    return !!ctx && ctx.state === 'running';
+  };
+  function unlock() {
+    var ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, unlock, true);
+  });
+  var soundedBeforeHiding = false;
+  document.addEventListener('visibilitychange', function () {
+    var ctx = audioContext();
+    if (!ctx) return;
+    if (document.hidden) {
+      soundedBeforeHiding = ctx.state === 'running';
+      if (soundedBeforeHiding) ctx.suspend();
+    } else if (soundedBeforeHiding) {
+      ctx.resume();
     }
   });
-};
-
-// Display frames the game ran, those that drew a new picture, the time of the first picture,
-// display frames a second over the last second.
-var stats = {frames: 0, drawn: 0, firstFrameAt: undefined, fps: 0, windowStart: 0, windowFrames: 0};
-Module['foodtruckStats'] = stats;
-Module['foodtruckFrameDone'] = function(drawn) {
-  var now = performance.now();
-  if (stats.frames++ === 0) stats.windowStart = now;
-  if (drawn && stats.drawn++ === 0) {
-    stats.firstFrameAt = now;
-    if (Module['foodtruckFirstFrame']) Module['foodtruckFirstFrame'](now);
-  }
-  stats.windowFrames++;
-  if (now - stats.windowStart >= 1000) {
-    stats.fps = stats.windowFrames * 1000 / (now - stats.windowStart);
-    stats.windowStart = now;
-    stats.windowFrames = 0;
-  }
-};
-
-// Sound. The browser starts it suspended; the first gesture on the page resumes it (touchstart
-// does not count as one in every browser, so the ends of gestures are listened to as well). A
-// hidden tab is silent, and sounds again only if it was before.
-function audioContext() {
-  var sdl = Module['SDL2'];
-  return sdl && sdl.audioContext;
-}
-function unlock() {
-  var ctx = audioContext();
-  if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
-}
-['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(
-    type) { document.addEventListener(type, unlock, true); });
-var soundedBeforeHiding = false;
-document.addEventListener('visibilitychange', function() {
-  var ctx = audioContext();
-  if (!ctx) return;
-  if (document.hidden) {
-    soundedBeforeHiding = ctx.state === 'running';
-    if (soundedBeforeHiding) ctx.suspend();
-  } else if (soundedBeforeHiding) {
-    ctx.resume();
-  }
-});
 })();

@@ -3,6 +3,9 @@
 #include <emscripten.h>
 
 #include <optional>
+#include <string>
+
+#include "core/game_manager.hpp"
 
 #include "platform/behaviour.hpp"
 #include "platform/collider.hpp"
@@ -24,13 +27,17 @@ const double* Answer(engine::Vec2 screen) {
   return g_point;
 }
 
-// As the input scripts find it: the centre of the collider of the active object NAME, or of the
-// menu button NAME.
+// As the input scripts find it: the centre of the collider of the active object NAME (its position
+// without one), or of the menu button NAME.
 std::optional<engine::Vec2> CentreOf(const char* name) {
   if (!g_world) return std::nullopt;
-  if (engine::GameObject* o = g_world->Find(name))
+  if (engine::GameObject* o = g_world->Find(name)) {
     if (auto* col = o->Get<engine::BoxCollider>())
       return g_world->WorldToScreen(o->WorldMatrix().Apply(col->offset));
+    if (!g_world->System<engine::UiSystem>() ||
+        !g_world->System<engine::UiSystem>()->ButtonCentre(*g_world, name))
+      return g_world->WorldToScreen(o->Position().xy());
+  }
   if (auto* ui = g_world->System<engine::UiSystem>()) return ui->ButtonCentre(*g_world, name);
   return std::nullopt;
 }
@@ -50,6 +57,26 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const double* foodtruck_world_to_canvas(double x, double y) {
   if (!g_world) return nullptr;
   return game::Answer(g_world->WorldToScreen({static_cast<float>(x), static_cast<float>(y)}));
+}
+
+EMSCRIPTEN_KEEPALIVE const double* foodtruck_canvas_to_world(double x, double y) {
+  if (!g_world) return nullptr;
+  return game::Answer(g_world->ScreenToWorld({static_cast<float>(x), static_cast<float>(y)}));
+}
+
+EMSCRIPTEN_KEEPALIVE const double* foodtruck_position(const char* name) {
+  engine::GameObject* o = g_world ? g_world->Find(name) : nullptr;
+  return o ? game::Answer(o->Position().xy()) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE double foodtruck_time() { return g_world ? g_world->time() : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* foodtruck_state(const char* field) {
+  static std::string value;  // read by api.js before the next call
+  auto v = game::GameManager::Instance().GetField(field);
+  if (!v) return nullptr;
+  value = *v;
+  return value.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const double* foodtruck_object_canvas(const char* name) {

@@ -1,6 +1,6 @@
 #include "platform/render/frame_fingerprint.hpp"
 
-#include <bit>
+#include <cstring>
 #include <functional>
 
 #include "platform/particles.hpp"
@@ -11,7 +11,9 @@
 namespace engine {
 
 void FrameFingerprint::Add(float v) {
-  Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+  std::uint32_t bits;  // std::bit_cast is not in every C++ library yet
+  std::memcpy(&bits, &v, sizeof bits);
+  Add(static_cast<std::uint64_t>(bits));
 }
 
 void FrameFingerprint::Add(Color c) {

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+// The JavaScript these call is in src/web/pre.js.
+
 namespace engine::browser {
 
 void SaveDataFolder() {
@@ -9,10 +11,7 @@ void SaveDataFolder() {
 }
 
 bool AudioUnlocked() {
-  return EM_ASM_INT({
-    var sdl = Module["SDL2"];
-    return sdl && sdl.audioContext && sdl.audioContext.state == = "running" ? 1 : 0;
-  });
+  return EM_ASM_INT({ return Module["foodtruckAudioUnlocked"]() ? 1 : 0; });
 }
 
 void FrameDone(bool drawn) {
