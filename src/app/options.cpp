@@ -6,9 +6,8 @@
 #include <type_traits>
 
 #include "core/scenes.hpp"
-#include "platform/parse_number.hpp"
-
 #include "platform/limits.hpp"
+#include "platform/parse_number.hpp"
 
 namespace game {
 
