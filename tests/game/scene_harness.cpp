@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/wiring.hpp"
 #include "core/game_manager.hpp"
@@ -113,7 +115,9 @@ nlohmann::json SceneWithout(const std::string& sceneFile, const std::string& nam
 }
 
 std::filesystem::path ScratchSceneFile(const std::string& fileName) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "damaged-scenes";
+  // One folder per process: CTest runs the cases side by side, each writing the same file names.
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                              ("damaged-scenes-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir / fileName;
 }
