@@ -1,5 +1,7 @@
 #include "app/window_loop.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -1,8 +1,7 @@
 #pragma once
 // The window's frame loop as one step per displayed frame, so that a desktop `while` loop and a
 // browser's animation-frame callback drive it the same way.
-#include <SDL.h>
-
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -39,7 +38,7 @@ class WindowLoop {
   engine::Presenter& presenter_;
   Settings settings_;
   engine::AudioSystem* sound_;
-  Uint64 freq_, last_;
+  std::uint64_t freq_, last_;  // the performance counter's rate and last reading
   double lag_ = 0;
 };
 

@@ -15,8 +15,8 @@ std::string SceneRange() {
 std::filesystem::path SceneFile(const std::filesystem::path& assets, int index) {
   const SceneInfo* s = FindScene(index);
   if (!s)
-    throw engine::LoadError("scene " + std::to_string(index) + ": the game's scenes are " +
-                            SceneRange());
+    throw engine::LoadError((assets / "scenes").string() + ": no scene " + std::to_string(index) +
+                            " in the game's scene table (" + SceneRange() + ")");
   return assets / "scenes" / s->file;
 }
 
