@@ -33,6 +33,9 @@ endforeach()
 
 set(FOODTRUCK_WEB_WORK ${CMAKE_BINARY_DIR}/deps)
 set(_web_prefix ${FOODTRUCK_WEB_WORK}/prefix)
+# A change to either configures again (and so rebuilds the libraries) at the next build.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${FOODTRUCK_WEB_DEPS}/deps/SHA256SUMS ${FOODTRUCK_WEB_DEPS}/build-deps.sh)
 file(SHA256 ${FOODTRUCK_WEB_DEPS}/deps/SHA256SUMS _sums)
 file(SHA256 ${FOODTRUCK_WEB_DEPS}/build-deps.sh _script)
 set(_stamp "${_sums} ${_script}")

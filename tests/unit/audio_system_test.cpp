@@ -20,6 +20,7 @@
 #include "platform/audio/synth.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/errors.hpp"
+#include "platform/frame_work.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/sound/sound.hpp"
 #include "platform/world.hpp"
@@ -299,6 +300,21 @@ TEST_F(SoundTest, LibraryErrorsNameTheRecipeFile) {
         EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(SoundTest, WithoutThreadsClipsAreMadeBetweenFramesShortestFirst) {
+  WriteFile(assets / "sounds" / "Long.json",
+            R"({"duration": 2, "layers": [{"wave": "sine", "freq": 220}]})");
+  engine::ClipLibrary clips(assets / "sounds", engine::ClipLibrary::Samples::kBetweenFrames);
+  clips.Get("Long");
+  clips.Get("Blip");
+  EXPECT_FALSE(clips.Rendered("Blip"));  // nothing is made until a frame leaves time for it
+  engine::RunFrameWork(0);               // one clip: the shortest
+  EXPECT_TRUE(clips.Rendered("Blip"));
+  EXPECT_FALSE(clips.Rendered("Long"));
+  clips.FinishRendering();  // makes the rest at once, with no worker to wait for
+  EXPECT_TRUE(clips.Rendered("Long"));
+  EXPECT_FALSE(engine::RunFrameWork(1.0));
 }
 
 TEST(ClipLengths, AMeasuredClipIsAsLongAsTheRenderedOneForEveryGameSound) {
