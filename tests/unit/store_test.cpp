@@ -21,8 +21,10 @@ namespace {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per test and process: other builds on the machine run the same tests.
     dir = fs::temp_directory_path() /
-          ("foodtruck-store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("foodtruck-store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     file = dir / "prefs.json";
