@@ -16,10 +16,13 @@ export function outDir(name) {
   return dir;
 }
 
-// Loads the page for SCRIPT (its flags as the query, the trace on) and waits for the first frame.
+// Loads the page for SCRIPT and waits for the first frame. The query is the script's flags, with
+// the trace on and, as the script runner has them headless, the house ads not filling unless
+// the script says otherwise (a full-screen ad would stand in the script's way).
 export async function load(page, url, script) {
   const query = new URLSearchParams(script.query);
   query.set('trace', '1');
+  if (!query.has('ads')) query.set('ads', 'nofill');
   page.lines.length = 0;
   await page.goto(`${url}?${query}`);
   await firstFrame(page);

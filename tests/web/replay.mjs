@@ -90,7 +90,13 @@ export class Replay {
 
   async holdFor(seconds) {
     const end = (await this.time()) + seconds;
-    do await this.nextFrame(); while ((await this.time()) + 1e-9 < end);
+    const realEnd = Date.now() + Math.max(30, 4 * seconds) * 1000;
+    for (;;) {
+      await this.nextFrame();
+      const t = await this.time();
+      if (t + 1e-9 >= end) return;
+      if (Date.now() > realEnd) throw new Error(`the game stalled at game time ${t.toFixed(2)} s`);
+    }
   }
 
   worldToPage(x, y) { return this.api((x, y) => window.foodtruck.worldToPage(x, y), x, y); }
@@ -107,6 +113,7 @@ export class Replay {
       this.command = i;
       const c = cmds[i];
       if (this.onCommand) await this.onCommand(c, this);
+      if (process.env.FOODTRUCK_WEB_VERBOSE) console.log(`${this.script.name}:${c.line}: ${c.text}`);
       try {
         if ((await this.exec(c, i)) === 'quit') return;
       } catch (e) {
