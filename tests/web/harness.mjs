@@ -114,7 +114,11 @@ function mousePointer(cdp) {
   };
   return {
     kind: 'mouse',
-    down: (x, y) => send('mousePressed', x, y, 1),
+    // A mouse comes to a place before it presses there.
+    down: async (x, y) => {
+      await send('mouseMoved', x, y, 0);
+      await send('mousePressed', x, y, 1);
+    },
     move: (x, y) => send('mouseMoved', x, y, 1),
     up: () => send('mouseReleased', at.x, at.y, 0),
   };

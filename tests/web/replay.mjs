@@ -113,7 +113,10 @@ export class Replay {
       this.command = i;
       const c = cmds[i];
       if (this.onCommand) await this.onCommand(c, this);
-      if (process.env.FOODTRUCK_WEB_VERBOSE) console.log(`${this.script.name}:${c.line}: ${c.text}`);
+      if (process.env.FOODTRUCK_WEB_VERBOSE) {
+        const real = ((Date.now() - (this.startedAt ??= Date.now())) / 1000).toFixed(1);
+        console.log(`${this.script.name}:${c.line}: ${c.text}  (${real} s, game ${(await this.time()).toFixed(1)} s)`);
+      }
       try {
         if ((await this.exec(c, i)) === 'quit') return;
       } catch (e) {
