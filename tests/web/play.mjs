@@ -32,8 +32,8 @@ export async function load(page, url, script) {
 // the game to far more.
 const BLANK_BYTES = 30_000;
 
-// Plays SCRIPT; on entering a scene, once it has run for a second and a half, writes
-// NN-scene-S.png into SHOTS_DIR. Returns the screenshots' names.
+// Plays SCRIPT; on entering a scene, once it has run for three and a half seconds (past the
+// loading overlay), writes NN-scene-S.png into SHOTS_DIR. Returns the screenshots' names.
 export async function playWithShots(page, script, shotsDir) {
   const shots = [];
   let current = null;
@@ -48,7 +48,7 @@ export async function playWithShots(page, script, shotsDir) {
     onCommand: async () => {
       const { scene, time } = await page.evaluate(() => ({ scene: window.foodtruck.scene(), time: window.foodtruck.time }));
       if (!current || current.scene !== scene) current = { scene, since: time, shot: false };
-      else if (!current.shot && time - current.since >= 1.5) {
+      else if (!current.shot && time - current.since >= 3.5) {
         current.shot = true;
         await shoot(scene);
       }
@@ -56,7 +56,7 @@ export async function playWithShots(page, script, shotsDir) {
   });
   try {
     await replay.run();
-    await replay.holdFor(1.5);
+    await replay.holdFor(4);
     await shoot(await page.evaluate(() => window.foodtruck.scene()));
   } catch (e) {
     await page.screenshot({ path: path.join(shotsDir, 'failed.png') }).catch(() => {});
