@@ -58,6 +58,16 @@ bool WindowLoop::Frame() {
   }
   const double step = engine::World::kFrameTime;
   lag_ += std::min(elapsed, 0.25);  // after a stall, slow down instead of spiralling
+#ifdef __EMSCRIPTEN__
+  // A test on the page may hold the clock and grant the steps itself (see browser.hpp).
+  if (std::optional<int> granted = engine::browser::TakeGrantedSteps()) {
+    lag_ = 0;
+    for (int i = 0; i < *granted && !world_.quitRequested(); ++i) {
+      if (settings_.player && !settings_.player->done()) settings_.player->BeforeFrame();
+      engine::ads::StepMainLoop(world_);
+    }
+  }
+#endif
   while (lag_ >= step && !world_.quitRequested()) {
     if (settings_.player && !settings_.player->done()) settings_.player->BeforeFrame();
     engine::ads::StepMainLoop(world_);

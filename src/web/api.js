@@ -65,6 +65,20 @@
     get drawn() { return stats.drawn; },
     get fps() { return stats.fps; },
     get firstFrameAt() { return stats.firstFrameAt; },
+    // The game's clock for tests that must not race it: hold() stops the fixed steps (the page
+    // still draws and takes input), step(n) runs n of them in the next display frame and
+    // resolves after it, release() lets the clock run again from where it stands.
+    hold: function () { Module['foodtruckClock'].held = true; },
+    step: function (n) {
+      var clock = Module['foodtruckClock'];
+      clock.granted += n === undefined ? 1 : n;
+      return new Promise(function (resolve) { clock.waiting.push(resolve); });
+    },
+    release: function () {
+      var clock = Module['foodtruckClock'];
+      clock.held = false;
+      clock.granted = 0;
+    },
     ready: ready
   };
 })();

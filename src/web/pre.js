@@ -36,6 +36,10 @@
   Module['foodtruckStats'] = stats;
   Module['foodtruckFrameDone'] = function (drawn) {
     var now = performance.now();
+    // Steps granted before this frame have run: their promises are kept.
+    var done = clock.waiting;
+    clock.waiting = [];
+    done.forEach(function (resolve) { resolve(); });
     if (stats.frames++ === 0) stats.windowStart = now;
     if (drawn && stats.drawn++ === 0) {
       stats.firstFrameAt = now;
@@ -47,6 +51,17 @@
       stats.windowStart = now;
       stats.windowFrames = 0;
     }
+  };
+
+  // A test may hold the game's clock: then each display frame runs only the fixed steps the test
+  // granted (foodtruck.hold, foodtruck.step, foodtruck.release in api.js). -1: the clock runs.
+  var clock = { held: false, granted: 0, waiting: [] };
+  Module['foodtruckClock'] = clock;
+  Module['foodtruckTakeGrantedSteps'] = function () {
+    if (!clock.held) return -1;
+    var n = clock.granted;
+    clock.granted = 0;
+    return n;
   };
 
   // Sound. The browser starts it suspended; the first gesture on the page resumes it (touchstart

@@ -14,6 +14,12 @@ bool AudioUnlocked() {
   return EM_ASM_INT({ return Module["foodtruckAudioUnlocked"]() ? 1 : 0; });
 }
 
+std::optional<int> TakeGrantedSteps() {
+  int granted = EM_ASM_INT({ return Module["foodtruckTakeGrantedSteps"](); });
+  if (granted < 0) return std::nullopt;
+  return granted;
+}
+
 void FrameDone(bool drawn) {
   EM_ASM({ Module["foodtruckFrameDone"]($0); }, drawn);
 }
