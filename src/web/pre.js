@@ -34,8 +34,15 @@
   // display frames a second over the last second.
   var stats = { frames: 0, drawn: 0, firstFrameAt: undefined, fps: 0, windowStart: 0, windowFrames: 0 };
   Module['foodtruckStats'] = stats;
+  // A new pixel density with no new size (moving to another screen) sends no resize event, and it
+  // is at a resize that the canvas takes up the density: send one.
+  var density = window.devicePixelRatio;
   Module['foodtruckFrameDone'] = function (drawn) {
     var now = performance.now();
+    if (window.devicePixelRatio !== density) {
+      density = window.devicePixelRatio;
+      window.dispatchEvent(new Event('resize'));
+    }
     // Steps granted before this frame have run: their promises are kept.
     var done = clock.waiting;
     clock.waiting = [];
