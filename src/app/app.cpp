@@ -214,7 +214,8 @@ int RunApp(int argc, char** argv) {
       std::optional<long long> frameLimit = o.frames;
       if (o.seconds)
         frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
-      WindowLoop(world, *presenter, {player ? &*player : nullptr, frameLimit, o.printFirstFrame})
+      WindowLoop(world, *presenter,
+                 {player ? &*player : nullptr, frameLimit, o.printFirstFrame, o.printPresents})
           .Run();
     } else if (player) {
       // A time limit, so that a player that cannot get on says where it stopped.

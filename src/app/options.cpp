@@ -55,6 +55,8 @@ const char* Usage() {
          "  --assets DIR            where the game's assets are\n"
          "  --print-first-frame     print when the first frame was shown (nanoseconds since\n"
          "                          1970, on standard output): for start-up benchmarks\n"
+         "  --print-presents        print every presented frame's time and scene (nanoseconds\n"
+         "                          since 1970): for the scene-switch benchmark\n"
          "  --help, --version\n";
   return text.c_str();
 }
@@ -97,6 +99,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--print-first-frame") o.printFirstFrame = true;
+    else if (a == "--print-presents") o.printPresents = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--input") {

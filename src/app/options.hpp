@@ -24,6 +24,7 @@ struct Options {
   bool verbose = false;  // the debug log too, not only warnings
   bool autoplay = false;
   bool printFirstFrame = false;
+  bool printPresents = false;
   std::optional<double> soak;        // game seconds per scene
   std::optional<std::string> shots;  // folder for the autoplay's pictures
   std::optional<std::string> screenshot;

@@ -74,20 +74,20 @@ bool WindowLoop::Frame() {
     lag_ -= step;
   }
   bool shown = presenter_.Present(world_);
+  if (shown && (settings_.printFirstFrame || settings_.printPresents)) {
+    auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count();
+    if (settings_.printFirstFrame) std::printf("first frame shown at %lld ns\n", ns);
+    if (settings_.printPresents) std::printf("present %lld scene %d\n", ns, world_.sceneIndex());
+    std::fflush(stdout);
+    settings_.printFirstFrame = false;
+  }
   engine::browser::FrameDone(shown);
   // Without threads, the sprites and sounds for later frames are made here, in what is left of a
   // display frame after this one.
   double spent =
       static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq_);
   engine::RunFrameWork(std::max(kBackgroundWorkUntil - spent, kBackgroundWorkMin));
-  if (shown && settings_.printFirstFrame) {
-    auto since1970 = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("first frame shown at %lld ns\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count()));
-    std::fflush(stdout);
-    settings_.printFirstFrame = false;
-  }
 #ifndef __EMSCRIPTEN__
   // The same picture as before: nothing paces the loop, so it sleeps until an input arrives or
   // the next step is due. (A browser calls us once per display frame instead.)
@@ -95,6 +95,7 @@ bool WindowLoop::Frame() {
     SDL_WaitEventTimeout(nullptr,
                          std::max(1, static_cast<int>(std::ceil((step - lag_) * 1000))));
 #endif
+  if (settings_.player && settings_.player->done()) return false;  // the built-in player is through
   return !(settings_.frameLimit && world_.frameCount() >= *settings_.frameLimit);
 }
 

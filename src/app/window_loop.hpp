@@ -21,13 +21,15 @@ class WindowLoop {
     // --frames or --seconds in a window: stop once that many frames ran and showed.
     std::optional<long long> frameLimit;
     bool printFirstFrame = false;  // print the wall-clock time the first frame was shown
+    bool printPresents = false;    // print the wall-clock time and scene of every presented frame
   };
 
   WindowLoop(engine::World& world, engine::Presenter& presenter, Settings settings);
 
   // Events, the fixed steps that are due, and one presented frame, or, when the picture has not
   // changed, a sleep until the next input or step (not in a browser). False once the loop is over
-  // (the player quit or closed the window, or the frame limit was reached).
+  // (the player quit or closed the window, the built-in player is through, or the frame limit was
+  // reached).
   bool Frame();
 
   // Runs Frame() until it returns false.

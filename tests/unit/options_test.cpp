@@ -9,7 +9,8 @@ using game::ParseOptions;
 TEST(Options, ParsesTheFlagsScriptsAndToolsUse) {
   auto r = ParseOptions({"--headless", "--scene", "3", "--input", "k.txt", "--seed", "42", "--set",
                          "Randm=2", "--set", "Resumes=true", "--reachability", "none", "--trace",
-                         "--window", "2560x1440", "--prefs", "/tmp/p.json", "--print-first-frame"});
+                         "--window", "2560x1440", "--prefs", "/tmp/p.json", "--print-first-frame",
+                         "--print-presents"});
   ASSERT_EQ(r.error, "");
   const game::Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -23,6 +24,7 @@ TEST(Options, ParsesTheFlagsScriptsAndToolsUse) {
   EXPECT_EQ(o.width, 2560);
   EXPECT_EQ(o.height, 1440);
   EXPECT_TRUE(o.printFirstFrame);
+  EXPECT_TRUE(o.printPresents);
 }
 
 // --scene takes exactly the indices of the game's scene table.
