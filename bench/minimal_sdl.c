@@ -1,7 +1,8 @@
 /* The reference for the start-up and memory figures: the least an SDL2 program does to show a
  * window. It opens a 1280x720 window with an accelerated, vsynced renderer (as the game asks),
- * then clears and presents FRAMES frames (default 1) and exits. As the game's
- * --print-first-frame, it prints when its first frame was shown (nanoseconds since 1970).
+ * then clears and presents FRAMES frames (default 1), about 60 a second, and exits (sooner when
+ * closed). As the game's --print-first-frame, it prints when its first frame was shown
+ * (nanoseconds since 1970).
  *   minimal_sdl [FRAMES] */
 #include <SDL.h>
 #include <stdio.h>
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
   if (!r) return 1;
   for (int i = 0; i < frames; ++i) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) frames = i;  /* closed, or told to end */
     SDL_SetRenderDrawColor(r, 40, 120, 110, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);

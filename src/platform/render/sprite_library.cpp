@@ -1,5 +1,9 @@
 #include "platform/render/sprite_library.hpp"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,8 +27,15 @@ namespace {
 constexpr float kBudgetScreens = 3;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
 
+// One fewer than the cores this process may run on (a CPU mask counts, not the machine's
+// cores), so that the frame keeps one; at least one, at most eight.
 unsigned WorkerCount() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0) cores = static_cast<unsigned>(CPU_COUNT(&mask));
+#endif
+  return std::clamp(cores, 2u, 9u) - 1;
 }
 
 int MaxTextureSide(SDL_Renderer* renderer) {
