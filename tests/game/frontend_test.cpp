@@ -371,23 +371,9 @@ TEST(FrontendSceneFile, AMissingOrWrongPanelFieldFailsAtLoadNamingTheField) {
           changed = true;
         }
     ASSERT_TRUE(changed);
-    fs::path file = fs::path(::testing::TempDir()) / "00-menu-broken.json";
-    std::ofstream(file) << scene.dump();
-
-    game::GameManager::ResetForTests();
-    engine::Registry registry;
-    game::RegisterAll(registry);
-    engine::SceneLoader loader(registry, assets);
-    engine::World world;
-    engine::Store store;
-    world.store = &store;
-    game::InstallSystems(world, assets, false);
-    try {
-      loader.BuildFile(world, file);
-      ADD_FAILURE() << "the scene loaded";
-    } catch (const engine::LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-    }
+    std::string error = testing_support::LoadErrorOf(scene, "00-menu.json");
+    ASSERT_FALSE(error.empty()) << "the scene loaded";
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }
 
