@@ -205,6 +205,9 @@ int RunApp(int argc, char** argv) {
 
   int exitCode = 0;
   try {
+    // In a window the sounds are synthesised once the first frame is up (see WindowLoop).
+    if (auto* sound = world.System<engine::AudioSystem>(); sound && !o.headless)
+      sound->clips().Hold();
     world.LoadSceneNow(o.scene);
     if (o.adsPanel) AddAdsTestPanel(world);
     std::optional<Autoplay> player;

@@ -74,6 +74,11 @@ bool WindowLoop::Frame() {
     lag_ -= step;
   }
   bool shown = presenter_.Present(world_);
+  // The first frame is up: the sounds held back until now may take the cores.
+  if (shown && !firstShown_) {
+    firstShown_ = true;
+    if (sound_) sound_->clips().Resume();
+  }
   if (shown && (settings_.printFirstFrame || settings_.printPresents)) {
     auto since1970 = std::chrono::system_clock::now().time_since_epoch();
     long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count();

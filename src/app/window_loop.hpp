@@ -42,6 +42,7 @@ class WindowLoop {
   engine::AudioSystem* sound_;
   std::uint64_t freq_, last_;  // the performance counter's rate and last reading
   double lag_ = 0;
+  bool firstShown_ = false;
 };
 
 }  // namespace game

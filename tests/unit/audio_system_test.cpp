@@ -317,6 +317,24 @@ TEST_F(SoundTest, WithoutThreadsClipsAreMadeBetweenFramesShortestFirst) {
   EXPECT_FALSE(engine::RunFrameWork(1.0));
 }
 
+TEST_F(SoundTest, AHeldLibraryMakesNoSamplesUntilResumedOrFinished) {
+  struct Case {
+    const char* name;
+    void (*release)(engine::ClipLibrary&);
+  } cases[] = {{"resumed", [](engine::ClipLibrary& c) { c.Resume(); }},
+               {"finished while held", [](engine::ClipLibrary&) {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ClipLibrary clips(assets / "sounds");
+    clips.Hold();
+    EXPECT_GT(clips.Get("Blip").frames, 0u);  // the length is there at once
+    EXPECT_FALSE(clips.Rendered("Blip"));     // no worker runs while held
+    c.release(clips);
+    clips.FinishRendering();  // must not wait for a worker that was never started
+    EXPECT_TRUE(clips.Rendered("Blip"));
+  }
+}
+
 TEST(ClipLengths, AMeasuredClipIsAsLongAsTheRenderedOneForEveryGameSound) {
   engine::ClipLibrary measured(fs::path(FOODTRUCK_SOURCE_ASSETS) / "sounds",
                                engine::ClipLibrary::Samples::kNone);

@@ -57,12 +57,7 @@ const audio::Clip& ClipLibrary::Get(const std::string& name) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({&entry, std::move(recipe), source});
-#if FOODTRUCK_THREADS
-    if (samples_ == Samples::kBackground && !worker_.joinable()) {
-      worker_ = std::thread([this] { Work(); });
-      pthread_setname_np(worker_.native_handle(), "sounds");
-    }
-#endif
+    StartWorker();
   }
   wake_.notify_one();
   return entry.clip;
@@ -80,7 +75,31 @@ bool ClipLibrary::Rendered(const std::string& name) {
   return s == State::kRendered;
 }
 
+void ClipLibrary::Hold() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void ClipLibrary::Resume() {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    StartWorker();
+  }
+  wake_.notify_one();
+}
+
+void ClipLibrary::StartWorker() {
+#if FOODTRUCK_THREADS
+  if (samples_ == Samples::kBackground && !held_ && !jobs_.empty() && !worker_.joinable()) {
+    worker_ = std::thread([this] { Work(); });
+    pthread_setname_np(worker_.native_handle(), "sounds");
+  }
+#endif
+}
+
 void ClipLibrary::FinishRendering() {
+  Resume();
   std::unique_lock lock(mutex_);
   if (samples_ == Samples::kBetweenFrames)
     while (RunShortest(lock)) {

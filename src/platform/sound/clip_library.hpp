@@ -44,8 +44,12 @@ class ClipLibrary {
   // silence never is; it is reported once, here.
   bool Rendered(const std::string& name);
   // Blocks until every clip asked for so far has its samples, or has failed (between frames: makes
-  // them now).
+  // them now). Ends a Hold().
   void FinishRendering();
+  // The worker thread waits to start until Resume(): a window's first frame then has the cores to
+  // itself. Clips asked for meanwhile are queued; their lengths are known as usual.
+  void Hold();
+  void Resume();
 
  private:
   enum class State { kPending, kRendered, kFailed, kReported };
@@ -64,6 +68,8 @@ class ClipLibrary {
   // Takes the shortest waiting job and makes its samples; false when none waits. `lock` holds
   // mutex_ on entry and on return.
   bool RunShortest(std::unique_lock<std::mutex>& lock);
+  // Starts the worker if there is work for it and nothing holds it back. Holds mutex_.
+  void StartWorker();
 
   std::filesystem::path dir_;
   Samples samples_;
@@ -75,6 +81,7 @@ class ClipLibrary {
   std::vector<Job> jobs_;
   int busy_ = 0;  // jobs taken and not yet finished
   bool stopping_ = false;
+  bool held_ = false;
   std::atomic<bool> cancel_{false};  // the synthesis in progress gives up
   std::thread worker_;               // started by the first job
   int frameWork_ = 0;                // between frames: the id of its source
