@@ -36,6 +36,8 @@ export function parseScript(file, text) {
 }
 
 const FRAME = 1 / 60;
+// A wait looks again every this many steps (50 ms of game time).
+const CHECK_STEPS = 3;
 
 export class Replay {
   // PAGE from harness.openPage, loaded with ?trace=1; ON_COMMAND(command, replay) runs before
@@ -62,14 +64,12 @@ export class Replay {
     }
   }
 
-  // Resolves after the game has run at least one more frame.
-  nextFrame() {
-    return this.api(() => new Promise((done) => {
-      const f0 = window.foodtruck.frames;
-      const poll = () => (window.foodtruck.frames > f0 ? done() : requestAnimationFrame(poll));
-      requestAnimationFrame(poll);
-    }));
+  // Runs N fixed steps of the game's held clock (one display frame) and resolves after them.
+  step(n = 1) {
+    return this.api((n) => window.foodtruck.step(n), n);
   }
+
+  nextFrame() { return this.step(1); }
 
   time() { return this.api(() => window.foodtruck.time); }
 
@@ -83,20 +83,15 @@ export class Replay {
       const t = await this.time();
       if (t + 1e-9 >= end) throw new Error(`timed out after ${limit} s waiting for ${what}`);
       if (Date.now() > realEnd) throw new Error(`the game stalled (game time ${t.toFixed(2)} s) waiting for ${what}`);
-      await this.nextFrame();
+      await this.step(CHECK_STEPS);
       this.collectSteps();
     }
   }
 
   async holdFor(seconds) {
     const end = (await this.time()) + seconds;
-    const realEnd = Date.now() + Math.max(30, 4 * seconds) * 1000;
-    for (;;) {
-      await this.nextFrame();
-      const t = await this.time();
-      if (t + 1e-9 >= end) return;
-      if (Date.now() > realEnd) throw new Error(`the game stalled at game time ${t.toFixed(2)} s`);
-    }
+    for (let t = await this.time(); t + 1e-9 < end; t = await this.time())
+      await this.step(Math.max(1, Math.round((end - t) / FRAME)));
   }
 
   worldToPage(x, y) { return this.api((x, y) => window.foodtruck.worldToPage(x, y), x, y); }
@@ -107,7 +102,18 @@ export class Replay {
     return p;
   }
 
+  // The game's clock is held while the script runs: each frame of the script is one fixed step
+  // of the game, as for the script runner, however slowly the browser draws.
   async run() {
+    await this.api(() => window.foodtruck.hold());
+    try {
+      await this.runCommands();
+    } finally {
+      await this.api(() => window.foodtruck.release()).catch(() => {});
+    }
+  }
+
+  async runCommands() {
     const cmds = this.script.commands;
     for (let i = 0; i < cmds.length; ++i) {
       this.command = i;
