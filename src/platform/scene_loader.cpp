@@ -348,7 +348,7 @@ bool SceneLoader::SpriteExists(const std::string& collection, const std::string&
 namespace {
 
 void LoadSprite(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader& loader) {
-  CheckKeys(v, {"sprite", "order", "color", "material", "size", "mode"}, ctx, "sprite");
+  CheckKeys(v, {"sprite", "order", "color", "material", "size", "mode", "late"}, ctx, "sprite");
   auto* s = obj.Add<SpriteRenderer>();
   if (v.contains("sprite")) {
     std::string ref = ReadString(v["sprite"], ctx, "sprite.sprite");
@@ -376,6 +376,7 @@ void LoadSprite(GameObject& obj, const json& v, const FileContext& ctx, SceneLoa
     else ctx.Fail("sprite.mode", "expected simple, sized or tiled, found \"" + m + "\"");
   }
   if (v.contains("size")) s->size = ReadVec2(v["size"], ctx, "sprite.size");
+  if (v.contains("late")) s->late = ReadBool(v["late"], ctx, "sprite.late");
 }
 
 void LoadBox(GameObject& obj, const json& v, const FileContext& ctx, const std::string& where) {

@@ -27,6 +27,9 @@ class SpriteRenderer : public Component {
   // Sized: drawn size in world units. Tiled: dimensions in pixel units (100 per world unit);
   // the sprite repeats to fill them from the pivot.
   Vec2 size;
+  // A window's frames do not wait for its pixels: what lies under it shows until they are made
+  // (a large backdrop whose colour the camera's background already has).
+  bool late = false;
 
   Color DrawnColor() const { return color * material->color; }
 };

@@ -631,3 +631,31 @@ TEST_F(RenderPixels, OnlySpritesOpaqueToTheirEdgesReplaceWhatIsBehind) {
   canvas.Draw(world);
   EXPECT_TRUE(Near(canvas.AtWorld(world, {0.48f, -0.48f}), 255, 255, 255));
 }
+
+TEST_F(RenderPixels, AWindowDrawsALateSpriteOnceMadeAndAScreenshotWaitsForIt) {
+  SpriteRenderer* dot = Sprite("Backdrop", "dot", {0, 0});
+  dot->late = true;
+  {
+    // A window's frames: the first may show the background instead; once the pixels are made,
+    // the still-screen check must notice them and draw them.
+    Canvas canvas(480, 270, assets);
+    canvas.renderer().DrawLateSprites(true);
+    ASSERT_TRUE(canvas.DrawIfChanged(world));
+    bool firstHadIt = Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255);
+    if (!firstHadIt) EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 0, 0, 0));
+    canvas.renderer().sprites().Settle();
+    bool drawn = canvas.DrawIfChanged(world);
+    EXPECT_TRUE(firstHadIt || drawn);
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255));
+  }
+  {
+    Canvas canvas(480, 270, assets);
+    canvas.renderer().DrawLateSprites(true);
+    canvas.Draw(world);  // a screenshot
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255));
+  }
+  // Offscreen (no late drawing): every frame waits for it.
+  Canvas canvas(480, 270, assets);
+  ASSERT_TRUE(canvas.DrawIfChanged(world));
+  EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255));
+}

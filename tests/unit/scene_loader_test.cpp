@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_sprite_mode",
                  R"({"objects": [{"name": "A", "sprite": {"mode": "stretched"}}]})",
                  "sprite.mode: expected simple, sized or tiled"},
+        BadScene{"late_not_a_flag", R"({"objects": [{"name": "A", "sprite": {"late": "yes"}}]})",
+                 "sprite.late: expected true or false, found \"yes\""},
         BadScene{"unknown_material",
                  R"({"objects": [{"name": "A", "sprite": {"material": "gold"}}]})",
                  "sprite.material: no shared material \"gold\""},

@@ -85,6 +85,7 @@ bool FrameRenderer::Render(const World& world, bool always) {
   const ScreenRect& picture = visible.picture;
   Layers layers(world, vp);
   std::vector<DrawItem> items = BuildDrawList(world, layers);
+  waitForLate_ = always || !lateSprites_;
   const size_t first = FirstSeen(items, picture);
   FrameFingerprint seen;
   seen.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint64_t>(vp.height));
@@ -135,8 +136,7 @@ bool FrameRenderer::Render(const World& world, bool always) {
 const void* FrameRenderer::TextureOf(const DrawItem& item) {
   std::optional<SpriteLibrary::Image> image;
   if (item.kind == DrawItem::Kind::Sprite) {
-    auto& s = static_cast<const SpriteRenderer&>(*item.component);
-    image = sprites_.Find(s.collection, s.sprite);
+    image = SpriteImage(static_cast<const SpriteRenderer&>(*item.component));
   } else if (item.kind == DrawItem::Kind::Particles) {
     auto& e = static_cast<const ParticleEmitter&>(*item.component);
     image = sprites_.Find(e.settings.collection, e.settings.sprite);
@@ -201,14 +201,19 @@ size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const Screen
     };
     if (!std::all_of(std::begin(corners), std::end(corners), covers)) continue;
     // Only now its pixels: whether it lets anything through.
-    if (auto image = sprites_.Find(s.collection, s.sprite); image && image->opaque) return i;
+    if (auto image = SpriteImage(s); image && image->opaque) return i;
   }
   return 0;
 }
 
+std::optional<SpriteLibrary::Image> FrameRenderer::SpriteImage(const SpriteRenderer& s) {
+  if (s.late && !waitForLate_) return sprites_.FindIfMade(s.collection, s.sprite);
+  return sprites_.Find(s.collection, s.sprite);
+}
+
 void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  auto image = sprites_.Find(s.collection, s.sprite);
+  auto image = SpriteImage(s);
   if (!image) return;
   Color color = s.DrawnColor() * tint;
   // Blending reads back every pixel under the sprite; a solid one simply replaces them.

@@ -38,6 +38,8 @@ class FrameRenderer {
   bool DrawIfChanged(const World& world) { return Render(world, false); }
   // The next DrawIfChanged draws (the window's pixels were lost, something else was drawn).
   void Invalidate() { last_.Clear(); }
+  // DrawIfChanged does not wait for late sprites (a window's frames; Draw always waits).
+  void DrawLateSprites(bool late) { lateSprites_ = late; }
 
   SpriteLibrary& sprites() { return sprites_; }
   TextCache& text() { return text_; }
@@ -54,6 +56,8 @@ class FrameRenderer {
   size_t FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture);
   // The texture a sprite or particle item draws from (nullptr for the others).
   const void* TextureOf(const DrawItem& item);
+  // A sprite item's pixels (see DrawLateSprites).
+  std::optional<SpriteLibrary::Image> SpriteImage(const SpriteRenderer& s);
   void DrawSprite(const DrawItem& item, Color tint);
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);
@@ -63,6 +67,8 @@ class FrameRenderer {
   SpriteLibrary sprites_;
   TextCache text_;
   FrameFingerprint last_;  // of the last frame drawn
+  bool lateSprites_ = false;
+  bool waitForLate_ = true;    // in the frame being drawn
   bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
   int lastScene_ = -1;
   long long lastSceneFrames_ = -1;

@@ -165,6 +165,17 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
   return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
 }
 
+std::optional<SpriteLibrary::Image> SpriteLibrary::FindIfMade(const std::string& collection,
+                                                              const std::string& sprite) {
+  if (collection.empty() || sprite.empty()) return std::nullopt;
+  Key key{collection, sprite};
+  Entry* e = Request(key, true);
+  e->used = scenes_;
+  if (e->job && Ready(e->pending)) Upload(key, *e, e->pending.get());
+  if (!e->texture) return std::nullopt;
+  return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
+}
+
 void SpriteLibrary::Collect() {
   // A few at a time: uploading a whole collection in one frame would make that frame late.
   size_t budget = kUploadBytesPerFrame;

@@ -55,6 +55,8 @@ class SpriteLibrary {
   // The sprite's pixels, rasterised now if they are not there yet; nullopt, with one warning per
   // sprite, when it cannot be drawn.
   std::optional<Image> Find(const std::string& collection, const std::string& sprite);
+  // The sprite's pixels if they are made; else they are asked for first and nullopt comes back.
+  std::optional<Image> FindIfMade(const std::string& collection, const std::string& sprite);
   using Key = std::pair<std::string, std::string>;  // collection, sprite
   // For a new scene: see the top of the file.
   void Preload(const World& world);

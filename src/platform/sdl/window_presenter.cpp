@@ -29,6 +29,7 @@ class WindowPresenter : public Presenter {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    frame_->DrawLateSprites(true);
     if (o.spriteCache) frame_->sprites().UseCache(*o.spriteCache / "sprites", o.shippedSprites);
   }
   ~WindowPresenter() override {
