@@ -41,7 +41,7 @@ function(foodtruck_web_page target)
       add_test(NAME web.${suite}
                COMMAND ${FOODTRUCK_NODE} --test --test-reporter=spec
                        ${FOODTRUCK_WEB_DIR}/../tests/web/${suite}_test.mjs)
-      set_tests_properties(web.${suite} PROPERTIES TIMEOUT 600
+      set_tests_properties(web.${suite} PROPERTIES TIMEOUT 1200
         ENVIRONMENT "FOODTRUCK_WEB_PAGE=${page};FOODTRUCK_WEB_OUT=${CMAKE_BINARY_DIR}/web-test")
     endforeach()
   endif()

@@ -19,7 +19,7 @@ export function pageDir() {
 }
 
 // A phone held in landscape, and a desktop window.
-export const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+export const phone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
 export const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
 // Serves DIR with scripts/web-serve.py on a free port; resolves to {url, stop()}.

@@ -1,4 +1,4 @@
-// The game on a phone held in landscape (844x390 CSS pixels at 3 device pixels each, touch):
+// The game on a phone held in landscape (844x390 CSS pixels at 2 device pixels each, touch):
 // a whole game played with touch events, the saved keys across a reload, and a start with no
 // network once the page has been visited.
 import { after, before, describe, test } from 'node:test';
@@ -26,7 +26,7 @@ describe('the game on a phone in landscape, played by touch', () => {
       const r = canvas.getBoundingClientRect();
       return { x: r.x, y: r.y, w: r.width, h: r.height, pw: canvas.width, ph: canvas.height };
     });
-    assert.deepEqual(c, { x: 0, y: 0, w: 844, h: 390, pw: 844 * 3, ph: 390 * 3 },
+    assert.deepEqual(c, { x: 0, y: 0, w: 844, h: 390, pw: 844 * phone.deviceScaleFactor, ph: 390 * phone.deviceScaleFactor },
       'the canvas covers the viewport and draws at devicePixelRatio');
   });
 
