@@ -118,11 +118,12 @@ describe('the page', () => {
       const r = canvas.getBoundingClientRect();
       done({ w: r.width, h: r.height, pw: canvas.width, ph: canvas.height });
     }))));
-    for (const [w, h] of [[390, 844], [844, 390], [740, 360]]) {
-      await page.setViewport({ ...phone, width: w, height: h, isLandscape: w > h });
+    // Turns, and a phone of 3 device pixels a CSS pixel among them.
+    for (const [w, h, dpr] of [[390, 844, 2], [844, 390, 3], [740, 360, 2]]) {
+      await page.setViewport({ ...phone, width: w, height: h, deviceScaleFactor: dpr, isLandscape: w > h });
       await page.waitForFunction((w, h) => canvas.width === w * devicePixelRatio && canvas.height === h * devicePixelRatio,
         { timeout: 5000 }, w, h).catch(() => {});
-      assert.deepEqual(await size(), { w, h, pw: w * 3, ph: h * 3 }, `the canvas at ${w}x${h}`);
+      assert.deepEqual(await size(), { w, h, pw: w * dpr, ph: h * dpr }, `the canvas at ${w}x${h}`);
     }
     await page.browserContext().close();
   });
