@@ -40,6 +40,11 @@ WindowLoop::WindowLoop(engine::World& world, engine::Presenter& presenter, Setti
       freq_(SDL_GetPerformanceFrequency()),
       last_(SDL_GetPerformanceCounter()) {}
 
+void WindowLoop::Step() {
+  if (settings_.player && !settings_.player->done()) settings_.player->BeforeFrame();
+  engine::ads::StepMainLoop(world_);
+}
+
 bool WindowLoop::Frame() {
   if (world_.quitRequested() || !presenter_.PumpEvents(world_)) return false;
   if (sound_) sound_->SetPaused(world_.paused || !presenter_.Visible());
@@ -62,17 +67,10 @@ bool WindowLoop::Frame() {
   // A test on the page may hold the clock and grant the steps itself (see browser.hpp).
   if (std::optional<int> granted = engine::browser::TakeGrantedSteps()) {
     lag_ = 0;
-    for (int i = 0; i < *granted && !world_.quitRequested(); ++i) {
-      if (settings_.player && !settings_.player->done()) settings_.player->BeforeFrame();
-      engine::ads::StepMainLoop(world_);
-    }
+    for (int i = 0; i < *granted && !world_.quitRequested(); ++i) Step();
   }
 #endif
-  while (lag_ >= step && !world_.quitRequested()) {
-    if (settings_.player && !settings_.player->done()) settings_.player->BeforeFrame();
-    engine::ads::StepMainLoop(world_);
-    lag_ -= step;
-  }
+  for (; lag_ >= step && !world_.quitRequested(); lag_ -= step) Step();
   bool shown = presenter_.Present(world_);
   // The first frame is up: the sounds held back until now may take the cores.
   if (shown && !firstShown_) {

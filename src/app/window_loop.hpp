@@ -36,6 +36,9 @@ class WindowLoop {
   void Run();
 
  private:
+  // One fixed step of the world, the built-in player acting first.
+  void Step();
+
   engine::World& world_;
   engine::Presenter& presenter_;
   Settings settings_;

@@ -642,7 +642,9 @@ TEST_F(RenderPixels, AWindowDrawsALateSpriteOnceMadeAndAScreenshotWaitsForIt) {
     canvas.renderer().DrawLateSprites(true);
     ASSERT_TRUE(canvas.DrawIfChanged(world));
     bool firstHadIt = Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255);
-    if (!firstHadIt) EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 0, 0, 0));
+    if (!firstHadIt) {
+      EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 0, 0, 0));
+    }
     canvas.renderer().sprites().Settle();
     bool drawn = canvas.DrawIfChanged(world);
     EXPECT_TRUE(firstHadIt || drawn);
