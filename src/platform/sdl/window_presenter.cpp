@@ -11,6 +11,7 @@
 #include "platform/presenter.hpp"
 #include "platform/render/debug_overlay.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/sdl/driver_preload.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/world.hpp"
 
@@ -159,6 +160,8 @@ class WindowPresenter : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std::string& error) {
+  // The GL driver loads beside the display's set-up; the renderer below finds it loaded.
+  DriverPreload glDriver;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
