@@ -520,28 +520,51 @@ TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierScenesSpritesWithinI
     EXPECT_EQ(image->src.w <= 32, c.small) << image->src.w;
     EXPECT_EQ(image->opaque, c.opaque);
   }
-  // A scene keeps what its objects show, however much; what earlier scenes showed stays within
+  // A scene keeps what its frames ask for, however much; what earlier scenes showed stays within
   // the budget, the least recently shown going first.
-  SpriteRenderer* box = Sprite("Box", "halves", {0, 0});  // 100 x 50: 20000 bytes
-  auto scene = [&](size_t budget) {
+  auto scene = [&](size_t budget, std::vector<const char*> shown) {
     sprites.SetBudget(budget);
-    sprites.Preload(world);
+    sprites.BeginFrame(true);
+    for (const char* s : shown) sprites.Want("t", s);
     sprites.Settle();
   };
-  scene(1);
-  box->sprite = "corner";  // 100 x 100: 40000 bytes
-  scene(1);
+  scene(1, {"halves"});  // 100 x 50: 20000 bytes
+  scene(1, {"corner"});  // 100 x 100: 40000 bytes
   EXPECT_EQ(sprites.textureBytes(), 40000u) << "the earlier ones all go, never the scene's own";
-  box->sprite = "halves";
-  scene(1 << 20);
-  world.Destroy(world.FindAny("Box"));
-  world.Frame();
-  scene(40000);
+  scene(1 << 20, {"halves"});
+  scene(40000, {});
   EXPECT_EQ(sprites.textureBytes(), 20000u) << "the halves, shown last, stay";
-  scene(1);
+  scene(1, {});
   EXPECT_EQ(sprites.textureBytes(), 0u);
   // Still drawable afterwards, rasterised on the spot.
   EXPECT_TRUE(sprites.Find("t", "corner"));
+}
+
+TEST_F(RenderPixels, ASpriteIsMadeWhenItsObjectIsAboutToShowAndGoesOnceItIsGone) {
+  // 960 x 540 shows x -4.8..4.8, y -2.7..2.7 at one texel per SVG pixel.
+  Sprite("Shown", "halves", {0, 0});                                      // 20000 bytes
+  GameObject& hidden = Sprite("Hidden", "corner", {0, 0})->gameObject();  // 40000
+  hidden.SetActive(false);
+  GameObject& near = Sprite("Near", "stripes", {5.6f, 0})->gameObject();  // 40000, 0.3 off
+  Sprite("Far", "dot", {0, 9});                                           // 40000, far above
+  Canvas canvas(960, 540, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) canvas.Draw(world);
+    sprites.Settle();
+    return sprites.textureBytes();
+  };
+  EXPECT_EQ(frames(1), 60000u) << "what shows, and what is about to";
+  hidden.SetActive(true);
+  EXPECT_EQ(frames(1), 100000u) << "a hidden object's sprite once it shows";
+  SDL_Color px = canvas.AtWorld(world, {-0.4f, 0.4f});
+  EXPECT_TRUE(Near(px, 255, 0, 0)) << "drawn in the frame it showed in: " << Rgb(px);
+  hidden.SetActive(false);
+  near.localPosition.x = 20;
+  EXPECT_EQ(frames(2), 100000u) << "kept for a moment";
+  EXPECT_EQ(frames(40), 20000u) << "then gone";
+  hidden.SetActive(true);
+  EXPECT_EQ(frames(1), 60000u) << "and made again when it shows again";
 }
 
 TEST_F(RenderPixels, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {

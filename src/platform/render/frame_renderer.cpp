@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/particles.hpp"
+#include "platform/render/animator.hpp"
 #include "platform/render/bars.hpp"
 #include "platform/render/sprite_cells.hpp"
 #include "platform/render/text_label.hpp"
@@ -16,6 +17,25 @@ namespace engine {
 namespace {
 
 constexpr Color kHeldTint{0.8f, 0.8f, 0.8f, 1};
+// World units around the picture within which a sprite is made ahead of showing: a few frames of
+// a fast slide-in.
+constexpr float kNearUnits = 1;
+
+// Every sprite the world's objects may show, hidden ones too.
+std::vector<SpriteLibrary::Key> SpritesOf(const World& world) {
+  std::vector<SpriteLibrary::Key> keys;
+  auto add = [&](const std::string& collection, const std::string& sprite) {
+    if (!collection.empty() && !sprite.empty()) keys.push_back({collection, sprite});
+  };
+  for (GameObject* o : world.Objects()) {
+    if (auto* s = o->Get<SpriteRenderer>()) add(s->collection, s->sprite);
+    if (auto* p = o->Get<ParticleEmitter>()) add(p->settings.collection, p->settings.sprite);
+    if (auto* a = o->Get<SpriteAnimator>())
+      for (const SpriteAnimator::Clip& c : a->clips)
+        for (const std::string& f : c.frames) add(a->collection, f);
+  }
+  return keys;
+}
 
 // Texture pixels of a sprite cut to a cell, and the map from them to the cell's local rectangle.
 bool CellSource(const SDL_Rect& src, const SpriteCell& cell, SDL_Rect& out, Affine& toLocal) {
@@ -63,20 +83,11 @@ bool FrameRenderer::Render(const World& world, bool always) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(painter_.renderer(), &w, &h);
   Viewport vp{std::max(w, 1), std::max(h, 1)};
-  // A new scene: rasterise what it may show before its first frame is drawn.
-  if (world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_) {
-    sprites_.Preload(world);
-    nextPrepared_ = false;
-  } else {
-    sprites_.Collect();
-  }
+  const bool newScene = world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_;
+  sprites_.BeginFrame(newScene);
+  if (newScene) nextPrepared_ = false;
   lastScene_ = world.sceneIndex();
   lastSceneFrames_ = world.sceneFrames();
-  // Once this scene's sprites are all in, the next one's are made beside the frames.
-  if (!nextPrepared_ && sprites_.Settled() && world.nextSceneSprites) {
-    sprites_.Prepare(world.nextSceneSprites());
-    nextPrepared_ = true;
-  }
 
   Camera* cam = world.MainCamera();
   Color background = cam ? cam->background : Color{0, 0, 0, 1};
@@ -85,6 +96,20 @@ bool FrameRenderer::Render(const World& world, bool always) {
   const ScreenRect& picture = visible.picture;
   Layers layers(world, vp);
   std::vector<DrawItem> items = BuildDrawList(world, layers);
+  const float margin = kNearUnits * visible.pixelsPerUnit;
+  const ScreenRect near{picture.x0 - margin, picture.y0 - margin, picture.x1 + margin,
+                        picture.y1 + margin};
+  for (const DrawItem& item : items) WantSprites(item, picture, near);
+  // Once what this scene shows is in, the rest of its sprites and the next scene's are made
+  // beside the frames, into the disk cache only: a hidden object that shows then only waits for
+  // decoding.
+  if (!nextPrepared_ && sprites_.Settled()) {
+    std::vector<SpriteLibrary::Key> later = SpritesOf(world);
+    if (world.nextSceneSprites)
+      for (SpriteLibrary::Key& k : world.nextSceneSprites()) later.push_back(std::move(k));
+    sprites_.Prepare(later);
+    nextPrepared_ = true;
+  }
   waitForLate_ = always || !lateSprites_;
   const size_t first = FirstSeen(items, picture);
   FrameFingerprint seen;
@@ -131,6 +156,23 @@ bool FrameRenderer::Render(const World& world, bool always) {
   painter_.Clip(std::nullopt);
   text_.EndFrame();
   return true;
+}
+
+void FrameRenderer::WantSprites(const DrawItem& item, const ScreenRect& picture,
+                                const ScreenRect& near) {
+  if (item.kind == DrawItem::Kind::Particles) {
+    auto& e = static_cast<const ParticleEmitter&>(*item.component);
+    sprites_.Want(e.settings.collection, e.settings.sprite, true);
+    return;
+  }
+  if (item.kind != DrawItem::Kind::Sprite || !OnScreen(item, near)) return;
+  auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  sprites_.Want(s.collection, s.sprite, OnScreen(item, picture));
+  // The frames still to come of a playing animation.
+  const auto* a = item.object->Get<SpriteAnimator>();
+  if (!a || !a->isPlaying()) return;
+  if (const SpriteAnimator::Clip* clip = a->FindClip(a->currentClip()))
+    for (const std::string& f : clip->frames) sprites_.Want(a->collection, f);
 }
 
 const void* FrameRenderer::TextureOf(const DrawItem& item) {

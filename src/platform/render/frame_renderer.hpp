@@ -54,6 +54,8 @@ class FrameRenderer {
   bool OnScreen(const DrawItem& item, const ScreenRect& picture);
   // The index of the last item that hides the whole picture, or 0.
   size_t FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture);
+  // Asks for the sprites an item draws, or may soon (see sprite_library.hpp).
+  void WantSprites(const DrawItem& item, const ScreenRect& picture, const ScreenRect& near);
   // The texture a sprite or particle item draws from (nullptr for the others).
   const void* TextureOf(const DrawItem& item);
   // A sprite item's pixels (see DrawLateSprites).

@@ -13,10 +13,6 @@
 #include "platform/camera.hpp"
 #include "platform/errors.hpp"
 #include "platform/log.hpp"
-#include "platform/particles.hpp"
-#include "platform/render/animator.hpp"
-#include "platform/sprite.hpp"
-#include "platform/world.hpp"
 
 namespace engine {
 
@@ -25,6 +21,9 @@ namespace {
 // How much the sprites of earlier scenes may keep, in screens of pixels at the design size: the
 // disk cache makes refilling cheap, so memory follows what is shown.
 constexpr float kBudgetScreens = 3;
+// Frames a sprite of the scene shown may go unasked for before it goes: a moment, so that a
+// sprite drawn every other frame, or hidden for a blink, stays.
+constexpr long long kUnusedFrames = 30;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
 
 // One fewer than the cores this process may run on (a CPU mask counts, not the machine's
@@ -150,8 +149,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
                                                         const std::string& sprite) {
   if (collection.empty() || sprite.empty()) return std::nullopt;
   Key key{collection, sprite};
-  Entry* e = Request(key, true);
-  e->used = scenes_;
+  Entry* e = Use(key, true);
   if (e->job) {
     e->job->Run();  // here and now, unless a worker has it already
     Upload(key, *e, e->pending.get());
@@ -169,8 +167,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindIfMade(const std::string&
                                                               const std::string& sprite) {
   if (collection.empty() || sprite.empty()) return std::nullopt;
   Key key{collection, sprite};
-  Entry* e = Request(key, true);
-  e->used = scenes_;
+  Entry* e = Use(key, true);
   if (e->job && Ready(e->pending)) Upload(key, *e, e->pending.get());
   if (!e->texture) return std::nullopt;
   return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
@@ -205,23 +202,32 @@ const SpriteInfo* SpriteLibrary::Info(const std::string& collection, const std::
   }
 }
 
-void SpriteLibrary::Preload(const World& world) {
-  ++scenes_;
-  std::vector<Key> shown, hidden;  // those of active objects go first in the queue
-  auto note = [&](const GameObject& o, const std::string& collection, const std::string& sprite) {
-    if (collection.empty() || sprite.empty()) return;
-    (o.ActiveInHierarchy() ? shown : hidden).push_back({collection, sprite});
-  };
-  for (GameObject* o : world.Objects()) {
-    if (auto* s = o->Get<SpriteRenderer>()) note(*o, s->collection, s->sprite);
-    if (auto* p = o->Get<ParticleEmitter>()) note(*o, p->settings.collection, p->settings.sprite);
-    if (auto* a = o->Get<SpriteAnimator>())
-      for (const SpriteAnimator::Clip& c : a->clips)
-        for (const std::string& f : c.frames) note(*o, a->collection, f);
+SpriteLibrary::Entry* SpriteLibrary::Use(const Key& key, bool urgent) {
+  Entry* e = Request(key, urgent);
+  e->frame = frames_;
+  e->scene = scenes_;
+  return e;
+}
+
+void SpriteLibrary::Want(const std::string& collection, const std::string& sprite, bool urgent) {
+  if (!collection.empty() && !sprite.empty()) Use({collection, sprite}, urgent);
+}
+
+void SpriteLibrary::BeginFrame(bool newScene) {
+  ++frames_;
+  if (newScene) ++scenes_;
+  // The scene's own: what no frame asked for a moment is not on screen, nor about to be.
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& e = it->second;
+    if (e.scene == scenes_ && e.frame < frames_ - kUnusedFrames) {
+      Release(e);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
   }
-  for (const Key& k : shown) Request(k, true)->used = scenes_;
-  for (const Key& k : hidden) Request(k, false)->used = scenes_;
-  KeepWithinBudget();
+  if (newScene) KeepWithinBudget();
+  Collect();
 }
 
 void SpriteLibrary::Prepare(const std::vector<Key>& sprites) {
@@ -251,7 +257,7 @@ void SpriteLibrary::KeepWithinBudget() {
   size_t total = 0;
   std::vector<std::pair<long long, std::map<Key, Entry>::iterator>> earlier;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->second.used < scenes_) earlier.push_back({it->second.used, it});
+    if (it->second.scene < scenes_) earlier.push_back({it->second.frame, it});
     total += bytesOf(it->first, it->second);
   }
   const size_t budget = budgetBytes_

@@ -1,14 +1,15 @@
 #pragma once
 // The sprite textures of one renderer, one texture per sprite at the window's pixel density.
 //
-// A new scene asks for the sprites its objects show (not whole collections: a sprite switched to
-// later is made when it is first drawn, from the disk cache as a rule); the likely next scene's
-// are asked for once the current one is settled (Prepare). What earlier scenes used stays while it
-// fits in a budget of a few screens (see SetBudget), the least recently used going first. Sprites
-// are rasterised on worker threads, those of active objects first, and uploaded between frames; a
-// frame waits only for the sprites it draws, so the first frame of a scene does not wait for what
-// lies under a loading picture. A new pixel density (a resized window, a move to a HiDPI screen)
-// starts again.
+// Memory follows what is shown. A frame asks for the sprites it draws (Find: made now if they are
+// not there yet, from the disk cache as a rule) and for those it may draw soon (Want: objects
+// near the picture, the rest of a playing animation), which the workers make beside the frames;
+// a hidden object's sprites are not made until it shows. What no frame has asked for a moment
+// goes (a closed dialog's, an object moved away); what earlier scenes used stays
+// while it fits in a budget of a few screens (see SetBudget), the least recently used going
+// first. The disk cache makes a refill cheap: decoding, not rasterising. Sprites are uploaded
+// between frames; a frame waits only for the sprites it draws. A new pixel density (a resized
+// window, a move to a HiDPI screen) starts again.
 #include <SDL.h>
 
 #include <atomic>
@@ -27,8 +28,6 @@
 #include "platform/work_queue.hpp"
 
 namespace engine {
-
-class World;
 
 class SpriteLibrary {
  public:
@@ -58,8 +57,11 @@ class SpriteLibrary {
   // The sprite's pixels if they are made; else they are asked for first and nullopt comes back.
   std::optional<Image> FindIfMade(const std::string& collection, const std::string& sprite);
   using Key = std::pair<std::string, std::string>;  // collection, sprite
-  // For a new scene: see the top of the file.
-  void Preload(const World& world);
+  // Once a frame, before it asks for sprites: what the last frames left unasked goes (see the
+  // top); a new scene makes everything shown so far "earlier".
+  void BeginFrame(bool newScene);
+  // A sprite the frame may draw soon: made by the workers, `urgent` ones first.
+  void Want(const std::string& collection, const std::string& sprite, bool urgent = false);
   // Sprites a scene shown soon will need: rasterised beside the frames into the disk cache, where
   // they are missing, so that the scene's first frame only decodes them; names that are not
   // sprites are ignored. Without a disk cache, nothing.
@@ -96,7 +98,8 @@ class SpriteLibrary {
     SDL_Rect src{};
     bool opaque = false, solid = false;
     bool failed = false;
-    long long used = 0;                        // the last scene that showed or asked for it
+    long long frame = 0;                       // the last frame that asked for it
+    long long scene = 0;                       // and the scene it showed
     std::shared_ptr<Job> job;                  // while the pixels are being made
     std::shared_future<SpritePixels> pending;  // valid with `job`
   };
@@ -105,6 +108,7 @@ class SpriteLibrary {
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
   void KeepWithinBudget();
+  Entry* Use(const Key& key, bool urgent);
 
   SDL_Renderer* renderer_;
   SpriteCatalog& catalog_;
@@ -113,7 +117,8 @@ class SpriteLibrary {
   std::map<Key, Entry> entries_;
   size_t textureBytes_ = 0;
   size_t budgetBytes_ = 0;
-  long long scenes_ = 0;  // scenes preloaded so far
+  long long scenes_ = 0;  // scenes shown so far
+  long long frames_ = 0;  // frames begun so far
   size_t pending_ = 0;    // entries whose pixels are being made
   std::set<std::string> warned_;
   std::shared_ptr<const SpriteCache> cache_;  // shared with the jobs
