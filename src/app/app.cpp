@@ -167,8 +167,25 @@ int RunApp(int argc, char** argv) {
   engine::World world;
   SetUpWorld(world, o, store, loader, assets);
 
-  engine::PresenterOptions po{
-      o.width, o.height, assets, !o.headless, engine::UserCacheDir(), FindShippedSprites(assets)};
+  // The first scene is built before the window opens, so that the window may prepare its first
+  // frame while its renderer is being made. In a window the sounds are synthesised once that
+  // frame is up (see WindowLoop).
+  if (!o.soak) try {
+      if (auto* sound = world.System<engine::AudioSystem>(); sound && !o.headless)
+        sound->clips().Hold();
+      world.LoadSceneNow(o.scene);
+    } catch (const engine::LoadError& e) {
+      std::fprintf(stderr, "foodtruck: %s\n", e.what());
+      return 2;
+    }
+
+  engine::PresenterOptions po{o.width,
+                              o.height,
+                              assets,
+                              !o.headless,
+                              engine::UserCacheDir(),
+                              FindShippedSprites(assets),
+                              o.headless || o.soak ? nullptr : &world};
   std::unique_ptr<engine::Presenter> presenter;
   if (o.headless) {
     presenter = engine::CreateOffscreenPresenter(po);
@@ -205,10 +222,6 @@ int RunApp(int argc, char** argv) {
 
   int exitCode = 0;
   try {
-    // In a window the sounds are synthesised once the first frame is up (see WindowLoop).
-    if (auto* sound = world.System<engine::AudioSystem>(); sound && !o.headless)
-      sound->clips().Hold();
-    world.LoadSceneNow(o.scene);
     if (o.adsPanel) AddAdsTestPanel(world);
     std::optional<Autoplay> player;
     if (o.autoplay) player.emplace(world);

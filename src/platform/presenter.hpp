@@ -18,6 +18,9 @@ struct PresenterOptions {
   std::optional<std::filesystem::path> spriteCache;
   // Rasterised sprites shipped with the game, read-only (see render/sprite_cache.hpp); empty: none.
   std::filesystem::path shippedSprites;
+  // The world the window will show, its first scene built: the texts of its first frame are
+  // rendered while the renderer is being made (the window only). nullptr: none.
+  const World* firstFrame = nullptr;
 };
 
 class Presenter {

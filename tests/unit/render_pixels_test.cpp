@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "platform/collider.hpp"
 #include "platform/particles.hpp"
@@ -12,6 +14,7 @@
 #include "platform/render/clip_rect.hpp"
 #include "platform/render/debug_marks.hpp"
 #include "platform/render/debug_overlay.hpp"
+#include "platform/render/text_ahead.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
 #include "render_test_support.hpp"
@@ -380,6 +383,44 @@ TEST_F(RenderPixels, TextIsDrawnInItsColourOnItsSideOfTheOrigin) {
   EXPECT_NEAR(static_cast<double>(big.count) / small.count, 4.0, 0.6);
   t->material->color.a = 0;
   EXPECT_EQ(ink(480, 270).count, 0);
+}
+
+TEST_F(RenderPixels, TextsRenderedAheadDrawAsTheFrameWouldAndNeverGoStale) {
+  GameObject* o = world.Create("Label");
+  auto* t = o->Add<engine::TextLabel>();
+  t->text = "MMMM";
+  t->size = 40;
+  t->outline = 4;
+  t->color = {1, 0, 0, 1};
+  auto pixels = [&](Canvas& canvas) {
+    canvas.Draw(world);
+    std::vector<Uint32> out;
+    for (int y = 0; y < 270; ++y)
+      for (int x = 0; x < 480; ++x) {
+        SDL_Color c = canvas.At(x, y);
+        out.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+      }
+    return out;
+  };
+  Canvas plain(480, 270, assets);
+  const std::vector<Uint32> expected = pixels(plain);
+  // Rendered ahead for this very frame (on a thread), then adopted: the same pixels.
+  {
+    Canvas canvas(480, 270, assets);
+    engine::TextAhead ahead(engine::FrameRenderer::TextsOf(world, {480, 270}));
+    canvas.renderer().text().Adopt(ahead);
+    EXPECT_EQ(pixels(canvas), expected);
+  }
+  // The label changed after its letters were rendered ahead, or the frame is drawn at another
+  // size: the frame renders the letters itself.
+  for (auto [text, w, h] : {std::tuple{"I", 480, 270}, std::tuple{"MMMM", 960, 540}}) {
+    t->text = "MMMM";
+    engine::TextAhead ahead(engine::FrameRenderer::TextsOf(world, {w, h}));
+    t->text = text;
+    Canvas canvas(480, 270, assets), fresh(480, 270, assets);
+    canvas.renderer().text().Adopt(ahead);
+    EXPECT_EQ(pixels(canvas), pixels(fresh)) << text << " at " << w << "x" << h;
+  }
 }
 
 TEST_F(RenderPixels, ParticlesAreDrawnWhereTheyAre) {

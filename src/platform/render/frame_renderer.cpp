@@ -70,6 +70,19 @@ std::vector<Vec2> RoundedRect(Vec2 size, float radius, const Affine& m) {
   return pts;
 }
 
+// A label's style at the size it has on screen under `m`.
+TextCache::Style StyleOf(const TextLabel& t, const Affine& m) {
+  // Screen pixels per local unit, upwards: the size the letters have on screen.
+  float pxPerUnit = std::hypot(m.c, m.d);
+  TextCache::Style style;
+  style.pixelSize = static_cast<int>(std::lround(t.size * 0.01f * pxPerUnit));
+  style.bold = t.bold;
+  style.wrapPx = static_cast<int>(std::lround(t.wrap * 0.01f * pxPerUnit));
+  style.align = t.align;
+  style.outlinePx = static_cast<int>(std::lround(t.outline * 0.01f * pxPerUnit));
+  return style;
+}
+
 }  // namespace
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets)
@@ -173,6 +186,17 @@ void FrameRenderer::WantSprites(const DrawItem& item, const ScreenRect& picture,
   if (!a || !a->isPlaying()) return;
   if (const SpriteAnimator::Clip* clip = a->FindClip(a->currentClip()))
     for (const std::string& f : clip->frames) sprites_.Want(a->collection, f);
+}
+
+std::vector<TextAhead::Text> FrameRenderer::TextsOf(const World& world, Viewport viewport) {
+  std::vector<TextAhead::Text> texts;
+  for (const DrawItem& item : BuildDrawList(world, Layers(world, viewport))) {
+    if (item.kind != DrawItem::Kind::Text) continue;
+    auto& t = static_cast<const TextLabel&>(*item.component);
+    TextCache::Style style = StyleOf(t, item.place.toScreen);
+    if (!t.text.empty() && style.pixelSize >= 2) texts.push_back({&t, t.text, style});
+  }
+  return texts;
 }
 
 const void* FrameRenderer::TextureOf(const DrawItem& item) {
@@ -279,14 +303,7 @@ void FrameRenderer::DrawPanel(const DrawItem& item, Color tint) {
 void FrameRenderer::DrawText(const DrawItem& item, Color tint) {
   auto& t = static_cast<const TextLabel&>(*item.component);
   const Affine& m = item.place.toScreen;
-  // Screen pixels per local unit, upwards: the size the letters have on screen.
-  float pxPerUnit = std::hypot(m.c, m.d);
-  TextCache::Style style;
-  style.pixelSize = static_cast<int>(std::lround(t.size * 0.01f * pxPerUnit));
-  style.bold = t.bold;
-  style.wrapPx = static_cast<int>(std::lround(t.wrap * 0.01f * pxPerUnit));
-  style.align = t.align;
-  style.outlinePx = static_cast<int>(std::lround(t.outline * 0.01f * pxPerUnit));
+  TextCache::Style style = StyleOf(t, m);
   const TextCache::Block* b = text_.Get(&t, t.text, style);
   if (!b) return;
   // Texture pixels to local units, placed by the alignment.

@@ -40,6 +40,9 @@ class FrameRenderer {
   void Invalidate() { last_.Clear(); }
   // DrawIfChanged does not wait for late sprites (a window's frames; Draw always waits).
   void DrawLateSprites(bool late) { lateSprites_ = late; }
+  // The texts a frame of the world would draw on a viewport, each in the style it is drawn in:
+  // what may be rendered ahead of it (render/text_ahead.hpp).
+  static std::vector<TextAhead::Text> TextsOf(const World& world, Viewport viewport);
 
   SpriteLibrary& sprites() { return sprites_; }
   TextCache& text() { return text_; }

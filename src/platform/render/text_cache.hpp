@@ -1,28 +1,22 @@
 #pragma once
 // Text rendered by SDL_ttf into textures, white (the draw call tints it), one block per label at
 // the pixel size it has on screen. A block is rendered again only when its text or size changes,
-// and dropped when its label was not drawn in a frame.
+// and dropped when its label was not drawn in a frame. Letters rendered ahead on another thread
+// (render/text_ahead.hpp) are only uploaded.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <map>
 #include <string>
-#include <tuple>
+#include <vector>
 
-#include "platform/render/text_label.hpp"
+#include "platform/render/text_ahead.hpp"
+#include "platform/render/text_fonts.hpp"
 
 namespace engine {
 
 class TextCache {
  public:
-  struct Style {
-    int pixelSize = 16;
-    bool bold = false;
-    int wrapPx = 0;
-    TextLabel::Align align = TextLabel::Align::Center;
-    int outlinePx = 0;
-    friend bool operator==(const Style&, const Style&) = default;
-  };
+  using Style = TextStyle;
   struct Block {
     SDL_Texture* texture = nullptr;  // the letters
     SDL_Texture* outline = nullptr;  // the letters widened by the outline, or nullptr
@@ -36,8 +30,11 @@ class TextCache {
 
   // The text of `key` (a label, or any caller's token) in `style`; nullptr when it cannot be drawn.
   const Block* Get(const void* key, const std::string& text, const Style& style);
-  // Drops the blocks not asked for since the previous call.
+  // Drops the blocks not asked for since the previous call, and letters rendered ahead that the
+  // frame did not draw.
   void EndFrame();
+  // Takes over what `ahead` rendered (waiting for it if it is still at work) and its fonts.
+  void Adopt(TextAhead& ahead);
 
  private:
   struct Entry {
@@ -46,15 +43,14 @@ class TextCache {
     Block block;
     bool used = false;
   };
-  TTF_Font* Font(bool bold, int pixelSize, int outlinePx);
-  SDL_Texture* Render(TTF_Font* font, const std::string& text, int wrapPx, int align);
+  // The texture of a surface, which it frees; nullptr for none.
+  SDL_Texture* Upload(SDL_Surface* s);
   static void Free(Block& b);
 
   SDL_Renderer* renderer_;
-  bool ttf_ = false;
-  std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
+  TextFonts fonts_;
   std::map<const void*, Entry> entries_;
-  bool warned_ = false;
+  std::vector<TextAhead::Rendered> ahead_;
 };
 
 }  // namespace engine

@@ -6,11 +6,14 @@
 #include <SDL_image.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/frame_work.hpp"
 #include "platform/presenter.hpp"
 #include "platform/render/debug_overlay.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/render/text_ahead.hpp"
 #include "platform/sdl/driver_preload.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/world.hpp"
@@ -25,8 +28,9 @@ constexpr Uint64 kSettleMs = 300;
 
 class WindowPresenter : public Presenter {
  public:
-  WindowPresenter(SDL_Window* w, SDL_Renderer* r, const PresenterOptions& o)
+  WindowPresenter(SDL_Window* w, SDL_Renderer* r, const PresenterOptions& o, TextAhead* texts)
       : window_(w), renderer_(r), frame_(std::make_unique<FrameRenderer>(r, o.assets)) {
+    if (texts) frame_->text().Adopt(*texts);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
@@ -160,8 +164,12 @@ class WindowPresenter : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std::string& error) {
-  // The GL driver loads beside the display's set-up; the renderer below finds it loaded.
+  // The GL driver loads beside the display's set-up, and the first frame's texts are rendered;
+  // the renderer below finds the driver loaded, the first frame only uploads the texts.
   DriverPreload glDriver;
+  std::optional<TextAhead> texts;
+  if (o.firstFrame && kHasThreads)
+    texts.emplace(FrameRenderer::TextsOf(*o.firstFrame, {o.width, o.height}));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -190,7 +198,8 @@ std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std:
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  return std::make_unique<WindowPresenter>(w, r, o);
+  if (texts) texts->Finish();  // the font library is this thread's again
+  return std::make_unique<WindowPresenter>(w, r, o, texts ? &*texts : nullptr);
 }
 
 }  // namespace engine
