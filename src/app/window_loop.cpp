@@ -26,9 +26,6 @@ namespace {
 // Seconds into a frame until which background work may run, and the least it gets.
 constexpr double kBackgroundWorkUntil = 0.010;
 constexpr double kBackgroundWorkMin = 0.002;
-#ifdef __EMSCRIPTEN__
-constexpr double kHiddenGap = 0.5;  // seconds between frames that only a hidden tab explains
-#endif
 
 }  // namespace
 
@@ -53,7 +50,7 @@ bool WindowLoop::Frame() {
   last_ = now;
 #ifdef __EMSCRIPTEN__
   // The browser calls no frames while the tab is hidden: the game was paused, not late.
-  if (elapsed > kHiddenGap) elapsed = 0;
+  elapsed = std::max(0.0, elapsed - engine::browser::TakeHiddenSeconds());
 #endif
   if (!presenter_.Visible()) {
 #ifndef __EMSCRIPTEN__

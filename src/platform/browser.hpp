@@ -13,10 +13,17 @@ inline const std::filesystem::path kDataDir = "/data";
 void SaveDataFolder();
 // Whether the page may play sound yet: browsers keep it locked until the first touch, click or key.
 bool AudioUnlocked();
+// Sounds the game started (`looped`: one that loops, such as the music), and those it asked for
+// while the sound was locked and dropped: counted for the page's tests.
+void SoundStarted(bool looped);
+void SoundsDropped(int count);
 // While a test on the page holds the game's clock: the fixed steps it granted since the last
 // call (maybe 0), which this frame runs instead of those the clock says are due; nullopt while
 // the clock runs.
 std::optional<int> TakeGrantedSteps();
+// The seconds the tab spent hidden since the last call: a hidden tab gets no frames, and that
+// time is a pause, not time the game is behind.
+double TakeHiddenSeconds();
 // The end of a display frame, `drawn` when it showed a new picture: counted for the page, which
 // also learns when the first picture was shown.
 void FrameDone(bool drawn);
@@ -25,6 +32,8 @@ inline void SaveDataFolder() {}
 inline bool AudioUnlocked() {
   return true;
 }
+inline void SoundStarted(bool) {}
+inline void SoundsDropped(int) {}
 inline void FrameDone(bool) {}
 #endif
 

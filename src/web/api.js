@@ -65,6 +65,15 @@
     get drawn() { return stats.drawn; },
     get fps() { return stats.fps; },
     get firstFrameAt() { return stats.firstFrameAt; },
+    // When the last display frame read the clock (performance.now()): time runs up to it, less
+    // the time the tab was hidden.
+    get clockAt() { return stats.clockAt; },
+    // The sound: the audio context's state ('suspended' until the first touch, 'running', or
+    // 'none' before the game opened it) and the counts of sounds started and dropped.
+    get audio() {
+      var a = Module['foodtruckAudio'], ctx = a.context();
+      return { state: ctx ? ctx.state : 'none', started: a.started, loopsStarted: a.loopsStarted, dropped: a.dropped };
+    },
     // The game's clock for tests that must not race it: hold() stops the fixed steps (the page
     // still draws and takes input), step(n) runs n of them in the next display frame and
     // resolves after it, release() lets the clock run again from where it stands.

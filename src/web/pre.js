@@ -32,7 +32,7 @@
 
   // Display frames the game ran, those that drew a new picture, the time of the first picture,
   // display frames a second over the last second.
-  var stats = { frames: 0, drawn: 0, firstFrameAt: undefined, fps: 0, windowStart: 0, windowFrames: 0 };
+  var stats = { frames: 0, drawn: 0, firstFrameAt: undefined, fps: 0, windowStart: 0, windowFrames: 0, clockAt: undefined };
   Module['foodtruckStats'] = stats;
   // A new pixel density with no new size (moving to another screen) sends no resize event, and it
   // is at a resize that the canvas takes up the density: send one.
@@ -71,6 +71,30 @@
     return n;
   };
 
+  // A hidden tab gets no frames, and its time is a pause, not game time: the game's clock leaves
+  // out the time the tab spent hidden since its last frame. clockAt: when the last frame read
+  // the clock (the game's time runs to it).
+  var hidden = { since: document.hidden ? performance.now() : null, total: 0 };
+  document.addEventListener('visibilitychange', function () {
+    var now = performance.now();
+    if (document.hidden) {
+      if (hidden.since === null) hidden.since = now;
+    } else if (hidden.since !== null) {
+      hidden.total += now - hidden.since;
+      hidden.since = null;
+    }
+  });
+  Module['foodtruckTakeHiddenSeconds'] = function () {
+    var now = performance.now(), ms = hidden.total;
+    if (hidden.since !== null) {
+      ms += now - hidden.since;
+      hidden.since = now;
+    }
+    hidden.total = 0;
+    stats.clockAt = now;
+    return ms / 1000;
+  };
+
   // Sound. The browser starts it suspended; the first gesture on the page resumes it (touchstart
   // is not one in every browser, so the ends of gestures are listened to as well). A hidden tab
   // is silent, and sounds again only if it did before.
@@ -78,6 +102,9 @@
     var sdl = Module['SDL2'];
     return sdl && sdl.audioContext;
   }
+  // What the game did with the sounds it asked for: started (one-shots and plain plays), looping
+  // ones started (the music), and those dropped while the sound was locked.
+  Module['foodtruckAudio'] = { context: audioContext, started: 0, loopsStarted: 0, dropped: 0 };
   Module['foodtruckAudioUnlocked'] = function () {
     var ctx = audioContext();
     return !!ctx && ctx.state === 'running';

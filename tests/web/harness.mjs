@@ -56,11 +56,14 @@ function chromiumPath() {
 }
 
 // Debian's Chromium, headless with software WebGL, in a profile of its own that is removed on close.
+// Sound waits for the page's first touch, click or key, as on a phone (the policy headless
+// Chromium has by default, named so that no default can change it).
 export async function launch() {
   const profile = mkdtempSync(path.join(tmpdir(), 'foodtruck-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=document-user-activation-required',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -132,18 +135,46 @@ export async function pressKey(page, key) {
   await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
 }
 
+// FN(...ARGS) run in the page, as the page's own script: puppeteer's page.evaluate counts as a
+// gesture of the player's (it unlocks the sound), this does not. Resolves to FN's value.
+export async function peek(page, fn, ...args) {
+  const r = await page.cdp.send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true,
+  });
+  if (r.exceptionDetails)
+    throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Waits (in real time, at most TIMEOUT_MS) until FN(...ARGS), run by peek, is true.
+export async function waitUntil(page, timeoutMs, fn, ...args) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await peek(page, fn, ...args))) {
+    if (Date.now() > deadline) return false;
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  return true;
+}
+
 // Waits (in real time, at most TIMEOUT_MS) for the game's first frame; returns the test API's
-// firstFrameAt. Fails with the page's errors and its last console lines.
+// firstFrameAt. Fails with the page's errors and its last console lines. No gesture: the
+// sound stays locked until the test's first touch, click or key.
 export async function firstFrame(page, timeoutMs = 60_000) {
-  try {
-    await page.waitForFunction(() => window.foodtruck && window.foodtruck.firstFrameAt != null,
-      { timeout: timeoutMs, polling: 50 });
-  } catch (e) {
-    const status = await page.$eval('#status', (s) => s.textContent).catch(() => '?');
+  if (!await waitUntil(page, timeoutMs, () => window.foodtruck?.firstFrameAt != null)) {
+    const status = await peek(page, () => document.getElementById('status')?.textContent).catch(() => '?');
     throw new Error(`no first frame within ${timeoutMs / 1000} s; loading screen says "${status}"` +
       describeConsole(page));
   }
-  return page.evaluate(() => window.foodtruck.firstFrameAt);
+  return peek(page, () => window.foodtruck.firstFrameAt);
+}
+
+// Hides the page's tab (its window minimised, as a phone does on leaving the app: the page's
+// visibilityState turns 'hidden' and it gets no frames), or shows it again.
+export async function setHidden(page, hidden) {
+  const { windowId } = await page.cdp.send('Browser.getWindowForTarget');
+  await page.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: hidden ? 'minimized' : 'normal' } });
+  if (!await waitUntil(page, 10_000, (h) => document.hidden === h, hidden))
+    throw new Error(`the page's tab is still ${hidden ? 'visible' : 'hidden'} 10 s after it was ${hidden ? 'minimised' : 'restored'}`);
 }
 
 export function describeConsole(page, last = 15) {

@@ -1,13 +1,13 @@
-// The page around the game: what makes it behave like a phone game, its loading screen and
-// its errors, what makes it installable, and the offline cache's hand-over from one build to
-// the next.
+// The page around the game: what makes it behave like a phone game (its sound locked until the
+// first touch, a hidden tab holding the game and its music), its loading screen and its errors,
+// what makes it installable, and the offline cache's hand-over from one build to the next.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { describeConsole, firstFrame, launch, openPage, pageDir, phone, repo, serve } from './harness.mjs';
+import { describeConsole, firstFrame, launch, openPage, pageDir, peek, phone, repo, serve, setHidden, waitUntil } from './harness.mjs';
 import { play } from './play.mjs';
 
 // A copy of the page that a test may change.
@@ -107,6 +107,96 @@ describe('the page', () => {
     await touches('touchEnd', []);
     // The bun went where the first finger took it: the next item is released.
     await play(page, 'kitchen', 'wait-draggable BunTop1 3');
+    await page.browserContext().close();
+  });
+
+  // The player's first touch: on the page's top left corner, where the game has nothing.
+  const firstTouch = async (page) => {
+    await page.pointer.down(4, 4);
+    await page.pointer.up();
+    assert.ok(await waitUntil(page, 10_000, () => window.foodtruck.audio.state === 'running'),
+      `the sound runs after the first touch: ${JSON.stringify(await peek(page, () => window.foodtruck.audio))}`);
+  };
+
+  test('before the first touch the game is silent and drops its sounds; the touch starts the music alone', async () => {
+    const page = await openPage(browser, phone);
+    // The built-in player taps the menu's buttons: sounds asked for with no gesture of the player's.
+    await page.goto(`${server.url}?autoplay=1&ads=nofill`);
+    assert.ok(await waitUntil(page, 60_000, () => window.foodtruck !== undefined), 'the page has its test API');
+    await peek(page, () => window.foodtruck.hold());
+    await firstFrame(page);
+    const audio = () => peek(page, () => window.foodtruck.audio);
+    const step = (n) => peek(page, (n) => window.foodtruck.step(n), n);
+    for (let i = 0; (await audio()).dropped < 2; ++i) {
+      assert.ok(i < 200, `the player's taps asked for sounds within 2000 steps: ${JSON.stringify(await audio())}`);
+      await step(10);
+    }
+    const locked = await audio();
+    assert.deepEqual(locked, { state: 'suspended', started: 0, loopsStarted: 0, dropped: locked.dropped },
+      'nothing sounds before the first touch, the music included');
+    // Coming back to the tab is no gesture either.
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await step(1);
+    assert.equal((await audio()).state, 'suspended', 'a tab shown again stays silent until the first touch');
+
+    await firstTouch(page);
+    await step(1);
+    const unlocked = await audio();
+    assert.deepEqual(unlocked, { state: 'running', started: 0, loopsStarted: 1, dropped: locked.dropped },
+      'the first touch starts the music, and none of the dropped sounds');
+    // The next sound the player's taps ask for plays, once.
+    for (let i = 0; (await audio()).started === 0; ++i) {
+      assert.ok(i < 200, `the player's taps asked for a sound within 1000 steps after the touch: ${JSON.stringify(await audio())}`);
+      await step(5);
+    }
+    assert.deepEqual(await audio(), { state: 'running', started: 1, loopsStarted: 1, dropped: locked.dropped },
+      'a sound asked for after the touch plays');
+    await page.browserContext().close();
+  });
+
+  test('a hidden tab holds the game and its music, and both go on from where they were', async () => {
+    const page = await openPage(browser, phone);
+    await page.goto(server.url);
+    await firstFrame(page);
+    await firstTouch(page);
+    // The game's clock after each display frame, and at each change of visibility.
+    await peek(page, () => {
+      const seen = window.seen = { clock: [], changes: [] };
+      const now = () => ({ clockAt: window.foodtruck.clockAt, time: window.foodtruck.time });
+      document.addEventListener('visibilitychange', () =>
+        seen.changes.push({ hidden: document.hidden, at: performance.now(), audio: window.foodtruck.audio.state, ...now() }));
+      (function frame() {
+        const c = now();
+        if (c.clockAt !== seen.clock.at(-1)?.clockAt) seen.clock.push(c);
+        requestAnimationFrame(frame);
+      })();
+    });
+    const step = 1 / 60;
+    // Shorter and longer than a slow frame.
+    for (const hiddenMs of [300, 1500]) {
+      await setHidden(page, true);
+      assert.ok(await waitUntil(page, 5000, () => window.foodtruck.audio.state === 'suspended'), 'the hidden tab is silent');
+      await new Promise((r) => setTimeout(r, hiddenMs));
+      await setHidden(page, false);
+      assert.ok(await waitUntil(page, 5000, () => window.foodtruck.audio.state === 'running'), 'the tab sounds again when shown');
+      const shownAt = await peek(page, () => window.foodtruck.time);
+      assert.ok(await waitUntil(page, 30_000, (t) => window.foodtruck.time > t + 0.2, shownAt), 'the game goes on when shown');
+
+      const { clock, changes } = await peek(page, () => window.seen);
+      const [hide, show] = changes.slice(-2);
+      assert.deepEqual([hide.hidden, show.hidden], [true, false]);
+      assert.equal(show.time, hide.time, `no game time passes in ${hiddenMs} ms hidden`);
+      // The game's clock never runs ahead of the real time it was shown: from its frame before
+      // the tab was hidden to each frame after, less the hidden time (plus the step in hand).
+      const hiddenFor = show.at - hide.at;
+      for (const c of clock.filter((c) => c.clockAt > show.at)) {
+        const shown = (c.clockAt - hide.clockAt - hiddenFor) / 1000;
+        assert.ok(c.time - hide.time <= shown + step + 0.001,
+          `after ${hiddenMs} ms hidden: ${(c.time - hide.time).toFixed(3)} s of game time in ${shown.toFixed(3)} s shown`);
+      }
+    }
+    assert.equal((await peek(page, () => window.foodtruck.audio)).loopsStarted, 1, 'the music went on, it did not start again');
     await page.browserContext().close();
   });
 

@@ -50,6 +50,7 @@ class MixerOutput : public AudioOutput {
     for (const SourceFrame& s : sources) {
       seen.insert(s.key);
       Follow(s, locked);
+      if (locked && s.clip && s.oneShots > 0) browser::SoundsDropped(s.oneShots);
       for (int i = 0; i < s.oneShots && s.clip && !locked; ++i) {
         int ch = Start(*s.clip, false, s.volume);
         if (ch >= 0) ringing_.push_back({ch, s.key});
@@ -114,6 +115,7 @@ class MixerOutput : public AudioOutput {
     }
     if (it == voices_.end() || it->second.serial != s.playSerial || it->second.clip != s.clip) {
       if (locked && s.loop) return;  // tried again each frame until the sound is unlocked
+      if (locked) browser::SoundsDropped(1);
       if (it != voices_.end()) FadeOut(it->second.channel);
       Voice v{locked ? -1 : Start(*s.clip, s.loop, s.volume), s.playSerial, s.clip, s.loop,
               MixVolume(s.volume)};
@@ -141,6 +143,7 @@ class MixerOutput : public AudioOutput {
     int ch = FreeChannel();
     Mix_Volume(ch, MixVolume(volume));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
+    browser::SoundStarted(loop);
     if (paused_) Mix_Pause(ch);
     return ch;
   }

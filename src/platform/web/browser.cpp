@@ -14,10 +14,22 @@ bool AudioUnlocked() {
   return EM_ASM_INT({ return Module["foodtruckAudioUnlocked"]() ? 1 : 0; });
 }
 
+void SoundStarted(bool looped) {
+  EM_ASM({ Module["foodtruckAudio"][$0 ? "loopsStarted" : "started"]++; }, looped);
+}
+
+void SoundsDropped(int count) {
+  EM_ASM({ Module["foodtruckAudio"].dropped += $0; }, count);
+}
+
 std::optional<int> TakeGrantedSteps() {
   int granted = EM_ASM_INT({ return Module["foodtruckTakeGrantedSteps"](); });
   if (granted < 0) return std::nullopt;
   return granted;
+}
+
+double TakeHiddenSeconds() {
+  return EM_ASM_DOUBLE({ return Module["foodtruckTakeHiddenSeconds"](); });
 }
 
 void FrameDone(bool drawn) {
