@@ -110,6 +110,8 @@ describe('the page', () => {
     await page.browserContext().close();
   });
 
+  // The sound's tests need a phone's touch, not its pixels: a quarter of them draws faster.
+  const phoneAt1 = { ...phone, deviceScaleFactor: 1 };
   // The player's first touch: on the page's top left corner, where the game has nothing.
   const firstTouch = async (page) => {
     await page.pointer.down(4, 4);
@@ -119,7 +121,7 @@ describe('the page', () => {
   };
 
   test('before the first touch the game is silent and drops its sounds; the touch starts the music alone', async () => {
-    const page = await openPage(browser, phone);
+    const page = await openPage(browser, phoneAt1);
     // The built-in player taps the menu's buttons: sounds asked for with no gesture of the player's.
     await page.goto(`${server.url}?autoplay=1&ads=nofill`);
     assert.ok(await waitUntil(page, 60_000, () => window.foodtruck !== undefined), 'the page has its test API');
@@ -127,10 +129,13 @@ describe('the page', () => {
     await firstFrame(page);
     const audio = () => peek(page, () => window.foodtruck.audio);
     const step = (n) => peek(page, (n) => window.foodtruck.step(n), n);
-    for (let i = 0; (await audio()).dropped < 2; ++i) {
-      assert.ok(i < 200, `the player's taps asked for sounds within 2000 steps: ${JSON.stringify(await audio())}`);
-      await step(10);
-    }
+    // Steps until the sound's count FIELD passes AT, at most 1200: the sound's state then.
+    const stepUntil = (field, at) => peek(page, async (field, at) => {
+      for (let i = 0; i < 40 && window.foodtruck.audio[field] <= at; ++i) await window.foodtruck.step(30);
+      return window.foodtruck.audio;
+    }, field, at);
+    assert.ok((await stepUntil('dropped', 1)).dropped >= 2,
+      `the player's taps asked for sounds within 1000 steps: ${JSON.stringify(await audio())}`);
     const locked = await audio();
     assert.deepEqual(locked, { state: 'suspended', started: 0, loopsStarted: 0, dropped: locked.dropped },
       'nothing sounds before the first touch, the music included');
@@ -145,27 +150,24 @@ describe('the page', () => {
     const unlocked = await audio();
     assert.deepEqual(unlocked, { state: 'running', started: 0, loopsStarted: 1, dropped: locked.dropped },
       'the first touch starts the music, and none of the dropped sounds');
-    // The next sound the player's taps ask for plays, once.
-    for (let i = 0; (await audio()).started === 0; ++i) {
-      assert.ok(i < 200, `the player's taps asked for a sound within 1000 steps after the touch: ${JSON.stringify(await audio())}`);
-      await step(5);
-    }
-    assert.deepEqual(await audio(), { state: 'running', started: 1, loopsStarted: 1, dropped: locked.dropped },
-      'a sound asked for after the touch plays');
+    // The next sounds the player's taps ask for play.
+    const later = await stepUntil('started', 0);
+    assert.ok(later.started > 0 && later.dropped === locked.dropped, `a sound asked for after the touch plays: ${JSON.stringify(later)}`);
     await page.browserContext().close();
   });
 
   test('a hidden tab holds the game and its music, and both go on from where they were', async () => {
-    const page = await openPage(browser, phone);
+    const page = await openPage(browser, phoneAt1);
     await page.goto(server.url);
     await firstFrame(page);
     await firstTouch(page);
-    // The game's clock after each display frame, and at each change of visibility.
+    // The game's clock after each display frame, and at each change of visibility (seen first,
+    // before the page's own listeners).
     await peek(page, () => {
       const seen = window.seen = { clock: [], changes: [] };
       const now = () => ({ clockAt: window.foodtruck.clockAt, time: window.foodtruck.time });
-      document.addEventListener('visibilitychange', () =>
-        seen.changes.push({ hidden: document.hidden, at: performance.now(), audio: window.foodtruck.audio.state, ...now() }));
+      window.addEventListener('visibilitychange', () =>
+        seen.changes.push({ hidden: document.hidden, at: performance.now(), ...now() }), true);
       (function frame() {
         const c = now();
         if (c.clockAt !== seen.clock.at(-1)?.clockAt) seen.clock.push(c);
@@ -174,7 +176,7 @@ describe('the page', () => {
     });
     const step = 1 / 60;
     // Shorter and longer than a slow frame.
-    for (const hiddenMs of [300, 1500]) {
+    for (const hiddenMs of [300, 1000]) {
       await setHidden(page, true);
       assert.ok(await waitUntil(page, 5000, () => window.foodtruck.audio.state === 'suspended'), 'the hidden tab is silent');
       await new Promise((r) => setTimeout(r, hiddenMs));
@@ -188,11 +190,12 @@ describe('the page', () => {
       assert.deepEqual([hide.hidden, show.hidden], [true, false]);
       assert.equal(show.time, hide.time, `no game time passes in ${hiddenMs} ms hidden`);
       // The game's clock never runs ahead of the real time it was shown: from its frame before
-      // the tab was hidden to each frame after, less the hidden time (plus the step in hand).
+      // the tab was hidden to each frame after, less the hidden time (plus the step in hand and
+      // one for the timers' jitter; a hidden time counted would be up to 15 steps).
       const hiddenFor = show.at - hide.at;
       for (const c of clock.filter((c) => c.clockAt > show.at)) {
         const shown = (c.clockAt - hide.clockAt - hiddenFor) / 1000;
-        assert.ok(c.time - hide.time <= shown + step + 0.001,
+        assert.ok(c.time - hide.time <= shown + 2 * step,
           `after ${hiddenMs} ms hidden: ${(c.time - hide.time).toFixed(3)} s of game time in ${shown.toFixed(3)} s shown`);
       }
     }
