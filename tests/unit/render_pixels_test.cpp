@@ -725,3 +725,55 @@ TEST_F(RenderPixels, AWindowDrawsALateSpriteOnceMadeAndAScreenshotWaitsForIt) {
   ASSERT_TRUE(canvas.DrawIfChanged(world));
   EXPECT_TRUE(Near(canvas.AtWorld(world, {0, 0}), 255, 255, 255));
 }
+
+TEST_F(RenderPixels, AWindowDrawsASpriteShownFarSmallerThanItsPixelsFromSmallerOnesUntilMade) {
+  struct Case {
+    float scale;
+    bool screenshot;
+    bool mayBeSmall;  // drawn from smaller pixels while the sprite's own are not made
+  };
+  const Case cases[] = {
+      {0.2f, false, true},   // a fifth of its size: a window's frame need not wait
+      {0.5f, false, false},  // half: too big for smaller pixels
+      {0.2f, true, false},   // a screenshot waits for the sprite's own pixels
+  };
+  SpriteRenderer* s = Sprite("Word", "halves", {0, 0});
+  for (const Case& c : cases) {
+    s->gameObject().localScale = {c.scale, c.scale, 1};
+    Canvas canvas(960, 540, assets);
+    canvas.renderer().DrawLateSprites(true);
+    engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+    const int full = static_cast<int>(std::lround(100 * sprites.scale()));
+    if (c.screenshot)
+      canvas.Draw(world);
+    else
+      ASSERT_TRUE(canvas.DrawIfChanged(world));
+    // Whichever pixels it came from, the picture is the sprite's: red left, blue right.
+    float quarter = 0.25f * c.scale;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-quarter, 0}), 255, 0, 0, 40))
+        << Rgb(canvas.AtWorld(world, {-quarter, 0})) << " at scale " << c.scale;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {quarter, 0}), 0, 0, 255, 40))
+        << Rgb(canvas.AtWorld(world, {quarter, 0})) << " at scale " << c.scale;
+    const float drawn = c.scale * sprites.scale();
+    auto image = sprites.FindForScale("t", "halves", drawn);
+    ASSERT_TRUE(image);
+    if (!c.mayBeSmall) {
+      EXPECT_EQ(image->src.w, full) << "at scale " << c.scale;
+      EXPECT_TRUE(sprites.FindIfMade("t", "halves")) << "the frame waited for its pixels";
+      continue;
+    }
+    if (image->src.w != full) {
+      // A power-of-two fraction of them, no smaller than it is drawn.
+      EXPECT_GE(image->src.w, std::floor(100 * drawn)) << image->src.w;
+      EXPECT_LT(image->src.w, 2 * 100 * drawn) << image->src.w;
+    }
+    bool wasSmall = image->src.w != full;
+    sprites.Settle();
+    EXPECT_EQ(sprites.FindForScale("t", "halves", drawn)->src.w, full);
+    // The still-screen check notices the sprite's own pixels and draws them (the frame may have
+    // drawn smaller ones even if they were made just after it), then rests.
+    bool redrawn = canvas.DrawIfChanged(world);
+    EXPECT_TRUE(redrawn || !wasSmall);
+    EXPECT_FALSE(canvas.DrawIfChanged(world));
+  }
+}

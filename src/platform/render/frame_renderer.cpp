@@ -202,7 +202,7 @@ std::vector<TextAhead::Text> FrameRenderer::TextsOf(const World& world, Viewport
 const void* FrameRenderer::TextureOf(const DrawItem& item) {
   std::optional<SpriteLibrary::Image> image;
   if (item.kind == DrawItem::Kind::Sprite) {
-    image = SpriteImage(static_cast<const SpriteRenderer&>(*item.component));
+    image = SpriteImage(item);
   } else if (item.kind == DrawItem::Kind::Particles) {
     auto& e = static_cast<const ParticleEmitter&>(*item.component);
     image = sprites_.Find(e.settings.collection, e.settings.sprite);
@@ -267,19 +267,25 @@ size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const Screen
     };
     if (!std::all_of(std::begin(corners), std::end(corners), covers)) continue;
     // Only now its pixels: whether it lets anything through.
-    if (auto image = SpriteImage(s); image && image->opaque) return i;
+    if (auto image = SpriteImage(item); image && image->opaque) return i;
   }
   return 0;
 }
 
-std::optional<SpriteLibrary::Image> FrameRenderer::SpriteImage(const SpriteRenderer& s) {
-  if (s.late && !waitForLate_) return sprites_.FindIfMade(s.collection, s.sprite);
-  return sprites_.Find(s.collection, s.sprite);
+std::optional<SpriteLibrary::Image> FrameRenderer::SpriteImage(const DrawItem& item) {
+  auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  if (waitForLate_) return sprites_.Find(s.collection, s.sprite);
+  if (s.late) return sprites_.FindIfMade(s.collection, s.sprite);
+  if (s.drawMode != SpriteRenderer::DrawMode::Simple) return sprites_.Find(s.collection, s.sprite);
+  // Screen pixels per SVG pixel (100 to a local unit), along the longer stretched side.
+  const Affine& m = item.place.toScreen;
+  float perUnit = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+  return sprites_.FindForScale(s.collection, s.sprite, perUnit * 0.01f);
 }
 
 void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  auto image = SpriteImage(s);
+  auto image = SpriteImage(item);
   if (!image) return;
   Color color = s.DrawnColor() * tint;
   // Blending reads back every pixel under the sprite; a solid one simply replaces them.

@@ -38,7 +38,8 @@ class FrameRenderer {
   bool DrawIfChanged(const World& world) { return Render(world, false); }
   // The next DrawIfChanged draws (the window's pixels were lost, something else was drawn).
   void Invalidate() { last_.Clear(); }
-  // DrawIfChanged does not wait for late sprites (a window's frames; Draw always waits).
+  // DrawIfChanged does not wait for late sprites, nor for the full pixels of a sprite drawn far
+  // smaller than them (SpriteLibrary::FindForScale): a window's frames. Draw always waits.
   void DrawLateSprites(bool late) { lateSprites_ = late; }
   // The texts a frame of the world would draw on a viewport, each in the style it is drawn in:
   // what may be rendered ahead of it (render/text_ahead.hpp).
@@ -62,7 +63,7 @@ class FrameRenderer {
   // The texture a sprite or particle item draws from (nullptr for the others).
   const void* TextureOf(const DrawItem& item);
   // A sprite item's pixels (see DrawLateSprites).
-  std::optional<SpriteLibrary::Image> SpriteImage(const SpriteRenderer& s);
+  std::optional<SpriteLibrary::Image> SpriteImage(const DrawItem& item);
   void DrawSprite(const DrawItem& item, Color tint);
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);

@@ -25,6 +25,8 @@ constexpr float kBudgetScreens = 3;
 // sprite drawn every other frame, or hidden for a blink, stays.
 constexpr long long kUnusedFrames = 30;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
+// A sprite drawn at this fraction of its texture's size or less may be drawn from smaller pixels.
+constexpr float kSmallFraction = 0.25f;
 
 // One fewer than the cores this process may run on (a CPU mask counts, not the machine's
 // cores), so that the frame keeps one; at least one, at most eight.
@@ -58,6 +60,7 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
       workers_(WorkerCount(), "sprites") {}
 
 SpriteLibrary::~SpriteLibrary() {
+  DropSmall();
   for (auto& [key, e] : entries_) Release(e);
 }
 
@@ -71,6 +74,7 @@ void SpriteLibrary::UseCache(const std::filesystem::path& dir,
 void SpriteLibrary::SetScale(float scale) {
   if (scale <= 0 || std::abs(scale - scale_) < 1e-4f) return;
   scale_ = scale;
+  DropSmall();
   // Rarely: a resize. Old pixels still being made are waited for, so none arrive later.
   for (auto& [key, e] : entries_) Release(e);
   entries_.clear();
@@ -173,6 +177,48 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindIfMade(const std::string&
   return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
 }
 
+std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::string& collection,
+                                                                const std::string& sprite,
+                                                                float drawnScale) {
+  if (drawnScale <= 0 || drawnScale > scale_ * kSmallFraction) return Find(collection, sprite);
+  if (std::optional<Image> made = FindIfMade(collection, sprite)) {
+    if (auto it = small_.find({collection, sprite}); it != small_.end()) {
+      SDL_DestroyTexture(it->second.texture);
+      small_.erase(it);
+    }
+    return made;
+  }
+  const SpriteInfo* info = Info(collection, sprite);
+  if (!info || entries_[{collection, sprite}].failed) return Find(collection, sprite);
+  // The smallest power-of-two fraction of the full size that is not smaller than the drawn one,
+  // so that a sprite growing to its size is rasterised a few times at most.
+  float scale = scale_;
+  while (scale / 2 >= drawnScale) scale /= 2;
+  Small& small = small_[{collection, sprite}];
+  if (!small.texture || small.scale < scale) {
+    SpritePixels pixels = RasteriseForTexture(*info, scale, maxSide_);
+    SDL_Texture* t =
+        pixels.surface ? SDL_CreateTextureFromSurface(renderer_, pixels.surface) : nullptr;
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      if (small.texture) SDL_DestroyTexture(small.texture);
+      small = {t, {0, 0, pixels.surface->w, pixels.surface->h}, scale, pixels.opaque, pixels.solid};
+    }
+    SDL_FreeSurface(pixels.surface);
+    if (!small.texture) {
+      small_.erase({collection, sprite});
+      return Find(collection, sprite);  // reports what is wrong
+    }
+  }
+  return Image{small.texture, small.src, info, small.opaque, small.solid};
+}
+
+void SpriteLibrary::DropSmall() {
+  for (auto& [key, small] : small_) SDL_DestroyTexture(small.texture);
+  small_.clear();
+}
+
 void SpriteLibrary::Collect() {
   // A few at a time: uploading a whole collection in one frame would make that frame late.
   size_t budget = kUploadBytesPerFrame;
@@ -215,7 +261,10 @@ void SpriteLibrary::Want(const std::string& collection, const std::string& sprit
 
 void SpriteLibrary::BeginFrame(bool newScene) {
   ++frames_;
-  if (newScene) ++scenes_;
+  if (newScene) {
+    ++scenes_;
+    DropSmall();
+  }
   // The scene's own: what no frame asked for a moment is not on screen, nor about to be.
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;

@@ -56,6 +56,12 @@ class SpriteLibrary {
   std::optional<Image> Find(const std::string& collection, const std::string& sprite);
   // The sprite's pixels if they are made; else they are asked for first and nullopt comes back.
   std::optional<Image> FindIfMade(const std::string& collection, const std::string& sprite);
+  // For a frame that need not wait for them: the sprite's pixels if they are made; else, for a
+  // sprite drawn at a quarter of their size or less (a word that pops up from nothing), pixels
+  // rasterised now at about the size it is drawn at, for a fraction of the cost, while the full
+  // ones are made. `drawnScale` is screen pixels per SVG pixel where it is drawn.
+  std::optional<Image> FindForScale(const std::string& collection, const std::string& sprite,
+                                    float drawnScale);
   using Key = std::pair<std::string, std::string>;  // collection, sprite
   // Once a frame, before it asks for sprites: what the last frames left unasked goes (see the
   // top); a new scene makes everything shown so far "earlier".
@@ -103,7 +109,15 @@ class SpriteLibrary {
     std::shared_ptr<Job> job;                  // while the pixels are being made
     std::shared_future<SpritePixels> pending;  // valid with `job`
   };
+  // Pixels drawn until a sprite's own are made (FindForScale).
+  struct Small {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    float scale = 0;
+    bool opaque = false, solid = false;
+  };
   Entry* Request(const Key& key, bool urgent);
+  void DropSmall();
   void Upload(const Key& key, Entry& e, SpritePixels pixels);
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
@@ -115,6 +129,7 @@ class SpriteLibrary {
   int maxSide_ = 4096;
   float scale_ = 1;
   std::map<Key, Entry> entries_;
+  std::map<Key, Small> small_;
   size_t textureBytes_ = 0;
   size_t budgetBytes_ = 0;
   long long scenes_ = 0;  // scenes shown so far
