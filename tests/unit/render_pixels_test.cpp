@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/clip_rect.hpp"
 #include "platform/render/debug_marks.hpp"
 #include "platform/render/debug_overlay.hpp"
+#include "platform/render/sprite_ahead.hpp"
 #include "platform/render/text_ahead.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
@@ -420,6 +422,37 @@ TEST_F(RenderPixels, TextsRenderedAheadDrawAsTheFrameWouldAndNeverGoStale) {
     Canvas canvas(480, 270, assets), fresh(480, 270, assets);
     canvas.renderer().text().Adopt(ahead);
     EXPECT_EQ(pixels(canvas), pixels(fresh)) << text << " at " << w << "x" << h;
+  }
+}
+
+TEST_F(RenderPixels, SpritesMadeAheadDrawAsTheFrameWouldAtTheirDensityOnly) {
+  Sprite("Stripes", "stripes", {-1, 0});
+  Sprite("Dot", "dot", {1.5f, 0.5f})->color = {0, 1, 0, 0.5f};
+  Sprite("Away", "corner", {40, 0});  // off the picture: not made ahead, still drawn right
+  auto pixels = [&](Canvas& canvas) {
+    canvas.Draw(world);
+    std::vector<Uint32> out;
+    for (int y = 0; y < 270; ++y)
+      for (int x = 0; x < 480; ++x) {
+        SDL_Color c = canvas.At(x, y);
+        out.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+      }
+    return out;
+  };
+  Canvas plain(480, 270, assets);
+  const std::vector<Uint32> expected = pixels(plain);
+  auto& catalog = engine::SpriteCatalog::For(assets);
+  const auto cache = std::filesystem::temp_directory_path() / "sprites-made-ahead";
+  // Made for this frame (on a thread, into a disk cache the library then shares): the same
+  // pixels; made for another density: not taken, and still the same pixels.
+  for (auto [w, h] : {std::pair{480, 270}, std::pair{960, 540}}) {
+    auto sprites = engine::FrameRenderer::SpritesOnPicture(world, {w, h}, catalog);
+    ASSERT_EQ(sprites.size(), 2u);
+    engine::SpriteAhead ahead(std::move(sprites), engine::FrameRenderer::RasterScaleFor({w, h}),
+                              engine::kMaxRasterSide, cache, {});
+    Canvas canvas(480, 270, assets);
+    canvas.renderer().sprites().Adopt(ahead);
+    EXPECT_EQ(pixels(canvas), expected) << "made ahead at " << w << "x" << h;
   }
 }
 

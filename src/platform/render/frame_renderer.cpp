@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/errors.hpp"
 #include "platform/particles.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/bars.hpp"
@@ -81,6 +82,30 @@ TextCache::Style StyleOf(const TextLabel& t, const Affine& m) {
   style.align = t.align;
   style.outlinePx = static_cast<int>(std::lround(t.outline * 0.01f * pxPerUnit));
   return style;
+}
+
+// A sprite's rectangle on screen under `m`, less `insetTexels` at its edges at `scale`.
+void QuadOf(const SpriteRenderer& s, const SpriteInfo& info, const Affine& m, float scale,
+            float insetTexels, Vec2 quad[4]) {
+  Vec2 min, max;
+  SpriteBounds(s.drawMode, info.SizeUnits(), info.pivot, s.size, min, max);
+  if (insetTexels > 0) {
+    float perTexel = insetTexels / std::max(scale, 1e-6f);
+    Vec2 texel{perTexel * (max.x - min.x) / info.sizePx.x,
+               perTexel * (max.y - min.y) / info.sizePx.y};
+    min = min + texel;
+    max = max - texel;
+  }
+  quad[0] = m.Apply(min);
+  quad[1] = m.Apply({max.x, min.y});
+  quad[2] = m.Apply(max);
+  quad[3] = m.Apply({min.x, max.y});
+}
+
+bool Overlaps(const Vec2 q[4], const ScreenRect& r) {
+  auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
+  auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
+  return x1 >= r.x0 && y1 >= r.y0 && x0 <= r.x1 && y0 <= r.y1;
 }
 
 }  // namespace
@@ -199,6 +224,35 @@ std::vector<TextAhead::Text> FrameRenderer::TextsOf(const World& world, Viewport
   return texts;
 }
 
+std::vector<SpriteAhead::Sprite> FrameRenderer::SpritesOnPicture(const World& world,
+                                                                 Viewport viewport,
+                                                                 SpriteCatalog& catalog) {
+  std::vector<SpriteAhead::Sprite> sprites;
+  const Camera* cam = world.MainCamera();
+  const ScreenRect picture =
+      (cam ? cam->Visible(viewport) : VisibleAreaFor(viewport, {}, 1)).picture;
+  const float scale = RasterScaleFor(viewport);
+  for (const DrawItem& item : BuildDrawList(world, Layers(world, viewport))) {
+    if (item.kind != DrawItem::Kind::Sprite) continue;
+    auto& s = static_cast<const SpriteRenderer&>(*item.component);
+    if (s.late || s.collection.empty() || s.sprite.empty()) continue;
+    const SpriteInfo* info = nullptr;
+    try {
+      info = catalog.Find(s.collection, s.sprite);
+    } catch (const LoadError&) {
+      continue;  // the frame reports it
+    }
+    Vec2 q[4];
+    if (!info) continue;
+    QuadOf(s, *info, item.place.toScreen, scale, 0, q);
+    SpriteAhead::Key key{s.collection, s.sprite};
+    if (Overlaps(q, picture) &&
+        std::none_of(sprites.begin(), sprites.end(), [&](const auto& a) { return a.key == key; }))
+      sprites.push_back({key, info});
+  }
+  return sprites;
+}
+
 const void* FrameRenderer::TextureOf(const DrawItem& item) {
   std::optional<SpriteLibrary::Image> image;
   if (item.kind == DrawItem::Kind::Sprite) {
@@ -214,20 +268,7 @@ bool FrameRenderer::SpriteQuad(const DrawItem& item, float insetTexels, Vec2 qua
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
   const SpriteInfo* info = sprites_.Info(s.collection, s.sprite);
   if (!info) return false;
-  Vec2 min, max;
-  SpriteBounds(s.drawMode, info->SizeUnits(), info->pivot, s.size, min, max);
-  if (insetTexels > 0) {
-    float perTexel = insetTexels / std::max(sprites_.scale(), 1e-6f);
-    Vec2 texel{perTexel * (max.x - min.x) / info->sizePx.x,
-               perTexel * (max.y - min.y) / info->sizePx.y};
-    min = min + texel;
-    max = max - texel;
-  }
-  const Affine& m = item.place.toScreen;
-  quad[0] = m.Apply(min);
-  quad[1] = m.Apply({max.x, min.y});
-  quad[2] = m.Apply(max);
-  quad[3] = m.Apply({min.x, max.y});
+  QuadOf(s, *info, item.place.toScreen, sprites_.scale(), insetTexels, quad);
   return true;
 }
 
@@ -235,9 +276,7 @@ bool FrameRenderer::OnScreen(const DrawItem& item, const ScreenRect& picture) {
   if (item.kind != DrawItem::Kind::Sprite) return true;
   Vec2 q[4];
   if (!SpriteQuad(item, 0, q)) return true;  // drawn, so that a missing sprite is reported
-  auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
-  auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
-  return x1 >= picture.x0 && y1 >= picture.y0 && x0 <= picture.x1 && y0 <= picture.y1;
+  return Overlaps(q, picture);
 }
 
 size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture) {

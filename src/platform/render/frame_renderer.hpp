@@ -44,6 +44,10 @@ class FrameRenderer {
   // The texts a frame of the world would draw on a viewport, each in the style it is drawn in:
   // what may be rendered ahead of it (render/text_ahead.hpp).
   static std::vector<TextAhead::Text> TextsOf(const World& world, Viewport viewport);
+  // The sprites such a frame would draw on the picture and wait for (not the late ones): what
+  // may be made ahead of it (render/sprite_ahead.hpp).
+  static std::vector<SpriteAhead::Sprite> SpritesOnPicture(const World& world, Viewport viewport,
+                                                           SpriteCatalog& catalog);
 
   SpriteLibrary& sprites() { return sprites_; }
   TextCache& text() { return text_; }

@@ -62,6 +62,15 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
 SpriteLibrary::~SpriteLibrary() {
   DropSmall();
   for (auto& [key, e] : entries_) Release(e);
+  for (SpriteAhead::Made& m : ahead_) SDL_FreeSurface(m.pixels.surface);
+}
+
+void SpriteLibrary::Adopt(SpriteAhead& ahead) {
+  ahead.Finish();
+  if (ahead.cache_) cache_ = ahead.cache_;
+  for (SpriteAhead::Made& m : ahead.made_) ahead_.push_back(std::move(m));
+  ahead.made_.clear();
+  aheadFrames_ = 0;
 }
 
 void SpriteLibrary::UseCache(const std::filesystem::path& dir,
@@ -115,6 +124,17 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
   const int maxSide = maxSide_;
   ++pending_;
   e.job = std::make_shared<Job>();
+  // Made ahead at this density: already done.
+  auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const SpriteAhead::Made& m) {
+    return m.key == key && m.cacheKey == CacheKeyOf(*info, scale, maxSide);
+  });
+  if (ahead != ahead_.end()) {
+    e.job->taken = true;
+    e.job->done.set_value(std::move(ahead->pixels));
+    e.pending = e.job->done.get_future().share();
+    ahead_.erase(ahead);
+    return &e;
+  }
   e.job->make = [info, scale, maxSide, cache = cache_] {
     return RasteriseForTexture(*info, scale, maxSide, cache.get());
   };
@@ -264,6 +284,11 @@ void SpriteLibrary::BeginFrame(bool newScene) {
   if (newScene) {
     ++scenes_;
     DropSmall();
+  }
+  // Made ahead for the first frame: what it did not ask for is not wanted.
+  if (!ahead_.empty() && ++aheadFrames_ > 1) {
+    for (SpriteAhead::Made& m : ahead_) SDL_FreeSurface(m.pixels.surface);
+    ahead_.clear();
   }
   // The scene's own: what no frame asked for a moment is not on screen, nor about to be.
   for (auto it = entries_.begin(); it != entries_.end();) {

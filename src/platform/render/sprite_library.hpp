@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/render/rasterise.hpp"
+#include "platform/render/sprite_ahead.hpp"
 #include "platform/render/sprite_catalog.hpp"
 #include "platform/work_queue.hpp"
 
@@ -47,6 +48,10 @@ class SpriteLibrary {
   // Keeps rasterised sprites in `dir` between runs (see sprite_cache.hpp), reading those shipped
   // with the game in `shipped` first.
   void UseCache(const std::filesystem::path& dir, const std::filesystem::path& shipped = {});
+  // Takes over what `ahead` made (waiting for it if it is still at work) and its disk cache: a
+  // sprite asked for whose pixels it made at this density is only uploaded. What the first frame
+  // after does not ask for goes.
+  void Adopt(SpriteAhead& ahead);
   // Screen pixels per SVG pixel; textures made at another density are dropped.
   void SetScale(float scale);
   float scale() const { return scale_; }
@@ -125,6 +130,8 @@ class SpriteLibrary {
   Entry* Use(const Key& key, bool urgent);
 
   SDL_Renderer* renderer_;
+  std::vector<SpriteAhead::Made> ahead_;
+  int aheadFrames_ = 0;  // frames begun since Adopt
   SpriteCatalog& catalog_;
   int maxSide_ = 4096;
   float scale_ = 1;

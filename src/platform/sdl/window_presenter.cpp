@@ -13,6 +13,7 @@
 #include "platform/presenter.hpp"
 #include "platform/render/debug_overlay.hpp"
 #include "platform/render/frame_renderer.hpp"
+#include "platform/render/sprite_ahead.hpp"
 #include "platform/render/text_ahead.hpp"
 #include "platform/sdl/driver_preload.hpp"
 #include "platform/sdl/sdl_input.hpp"
@@ -28,14 +29,18 @@ constexpr Uint64 kSettleMs = 300;
 
 class WindowPresenter : public Presenter {
  public:
-  WindowPresenter(SDL_Window* w, SDL_Renderer* r, const PresenterOptions& o, TextAhead* texts)
+  WindowPresenter(SDL_Window* w, SDL_Renderer* r, const PresenterOptions& o, TextAhead* texts,
+                  SpriteAhead* sprites)
       : window_(w), renderer_(r), frame_(std::make_unique<FrameRenderer>(r, o.assets)) {
     if (texts) frame_->text().Adopt(*texts);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
     frame_->DrawLateSprites(true);
-    if (o.spriteCache) frame_->sprites().UseCache(*o.spriteCache / "sprites", o.shippedSprites);
+    if (sprites)
+      frame_->sprites().Adopt(*sprites);  // with the cache it read them from
+    else if (o.spriteCache)
+      frame_->sprites().UseCache(*o.spriteCache / "sprites", o.shippedSprites);
   }
   ~WindowPresenter() override {
     frame_.reset();
@@ -164,12 +169,22 @@ class WindowPresenter : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std::string& error) {
-  // The GL driver loads beside the display's set-up, and the first frame's texts are rendered;
-  // the renderer below finds the driver loaded, the first frame only uploads the texts.
+  // The GL driver loads beside the display's set-up, and the first frame's texts and sprites are
+  // made; the renderer below finds the driver loaded, the first frame only uploads the rest.
   DriverPreload glDriver;
   std::optional<TextAhead> texts;
-  if (o.firstFrame && kHasThreads)
-    texts.emplace(FrameRenderer::TextsOf(*o.firstFrame, {o.width, o.height}));
+  std::optional<SpriteAhead> sprites;
+  if (o.firstFrame && kHasThreads) {
+    const Viewport vp{o.width, o.height};
+    texts.emplace(FrameRenderer::TextsOf(*o.firstFrame, vp));
+    // The textures' largest side is not known before the renderer: the sprites are made for one
+    // that takes them whole, and taken where the renderer makes the same (as a rule).
+    if (o.spriteCache)
+      sprites.emplace(
+          FrameRenderer::SpritesOnPicture(*o.firstFrame, vp, SpriteCatalog::For(o.assets)),
+          FrameRenderer::RasterScaleFor(vp), kMaxRasterSide, *o.spriteCache / "sprites",
+          o.shippedSprites);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -199,7 +214,8 @@ std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std:
     return nullptr;
   }
   if (texts) texts->Finish();  // the font library is this thread's again
-  return std::make_unique<WindowPresenter>(w, r, o, texts ? &*texts : nullptr);
+  return std::make_unique<WindowPresenter>(w, r, o, texts ? &*texts : nullptr,
+                                           sprites ? &*sprites : nullptr);
 }
 
 }  // namespace engine
