@@ -21,6 +21,7 @@
 #include "platform/audio_source.hpp"
 #include "platform/errors.hpp"
 #include "platform/frame_work.hpp"
+#include "platform/json_file.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/sound/sound.hpp"
 #include "platform/world.hpp"
@@ -302,19 +303,27 @@ TEST_F(SoundTest, LibraryErrorsNameTheRecipeFile) {
   }
 }
 
-TEST_F(SoundTest, WithoutThreadsClipsAreMadeBetweenFramesShortestFirst) {
+TEST_F(SoundTest, WithoutThreadsClipsAreMadeBetweenFramesInSlicesShortestFirst) {
+  // 400 voices of half a second: more than one slice of a frame's work.
   WriteFile(assets / "sounds" / "Long.json",
-            R"({"duration": 2, "layers": [{"wave": "sine", "freq": 220}]})");
+            R"({"duration": 2, "layers": [{"wave": "sine", "freq": 220, "length": 0.5,
+                "repeat": {"every": 0.003, "count": 400}}]})");
   engine::ClipLibrary clips(assets / "sounds", engine::ClipLibrary::Samples::kBetweenFrames);
   clips.Get("Long");
+  EXPECT_FALSE(clips.Rendered("Long"));  // nothing is made until a frame leaves time for it
+  engine::RunFrameWork(0);               // one slice of it
+  EXPECT_FALSE(clips.Rendered("Long"));
   clips.Get("Blip");
-  EXPECT_FALSE(clips.Rendered("Blip"));  // nothing is made until a frame leaves time for it
-  engine::RunFrameWork(0);               // one clip: the shortest
+  engine::RunFrameWork(0);  // the short clip asked for meanwhile goes first
   EXPECT_TRUE(clips.Rendered("Blip"));
   EXPECT_FALSE(clips.Rendered("Long"));
   clips.FinishRendering();  // makes the rest at once, with no worker to wait for
   EXPECT_TRUE(clips.Rendered("Long"));
   EXPECT_FALSE(engine::RunFrameWork(1.0));
+  // Made in pieces, it is the clip made at once.
+  const fs::path file = assets / "sounds" / "Long.json";
+  EXPECT_EQ(clips.Get("Long").samples,
+            engine::audio::Synthesize(engine::ReadJsonFile(file), file.string()).samples);
 }
 
 TEST_F(SoundTest, AHeldLibraryMakesNoSamplesUntilResumedOrFinished) {
@@ -403,17 +412,21 @@ TEST_F(SoundTest, OneShotsAskedForBeforeTheClipIsSynthesisedArePlayedOnceItIs) {
 TEST_F(SoundTest, ARecipeThatRendersSilenceIsReportedOnceAndNeverPlays) {
   WriteFile(assets / "sounds" / "Mute.json",
             R"({"layers": [{"wave": "sine", "freq": 440, "gain": 0}]})");
-  engine::ClipLibrary clips(assets / "sounds");
-  EXPECT_GT(clips.Get("Mute").frames, 0u);  // its length is known before anything renders
-  clips.FinishRendering();
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(clips.Rendered("Mute"));
-  EXPECT_FALSE(clips.Rendered("Mute"));
-  std::string log = ::testing::internal::GetCapturedStderr();
-  auto first = log.find("renders silence");
-  ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_NE(log.find("Mute.json"), std::string::npos) << log;
-  EXPECT_EQ(log.find("renders silence", first + 1), std::string::npos) << log;
+  for (auto samples :
+       {engine::ClipLibrary::Samples::kBackground, engine::ClipLibrary::Samples::kBetweenFrames}) {
+    SCOPED_TRACE(samples == engine::ClipLibrary::Samples::kBackground ? "worker" : "between frames");
+    engine::ClipLibrary clips(assets / "sounds", samples);
+    EXPECT_GT(clips.Get("Mute").frames, 0u);  // its length is known before anything renders
+    clips.FinishRendering();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(clips.Rendered("Mute"));
+    EXPECT_FALSE(clips.Rendered("Mute"));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    auto first = log.find("renders silence");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("Mute.json"), std::string::npos) << log;
+    EXPECT_EQ(log.find("renders silence", first + 1), std::string::npos) << log;
+  }
 }
 
 // Sets an environment variable for one test.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.hpp"
+#include "platform/json_file.hpp"
 
 namespace engine::audio {
 namespace {
@@ -22,6 +23,15 @@ constexpr const char* kSource = "sounds/test.json";
 
 Clip Render(const std::string& recipe) {
   return Synthesize(json::parse(recipe), kSource);
+}
+
+// As Synthesize, made a voice at a time as between frames; `slices` counts them.
+Clip RenderInSlices(const json& recipe, const std::string& source, int* slices = nullptr) {
+  Synthesis synthesis(recipe, source);
+  int n = 1;
+  while (!synthesis.Advance(0)) ++n;
+  if (slices) *slices = n;
+  return synthesis.Finish();
 }
 
 size_t At(const Clip& c, double t) {
@@ -335,12 +345,18 @@ TEST(SynthErrors, BadFieldsNameTheFileAndTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);
-    try {
-      Render(c.recipe);
-      ADD_FAILURE() << "no error";
-    } catch (const LoadError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(std::string(kSource) + ": ", 0), 0u) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    for (bool inSlices : {false, true}) {
+      SCOPED_TRACE(inSlices ? "in slices" : "at once");
+      try {
+        if (inSlices)
+          RenderInSlices(json::parse(c.recipe), kSource);
+        else
+          Render(c.recipe);
+        ADD_FAILURE() << "no error";
+      } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string(kSource) + ": ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      }
     }
   }
 }
@@ -456,6 +472,24 @@ TEST(GameSounds, EveryRecipeIsAudibleUnclippedAndClickFree) {
     } else {
       EXPECT_LT(std::abs(clip.samples.front()), 0.05f);
       EXPECT_LT(std::abs(clip.samples.back()), 0.01f);
+    }
+  }
+}
+
+// Between frames a clip is made a few voices at a time: the same samples, and the music (the
+// longest job by far) in many short slices instead of one long frame.
+TEST(GameSounds, EachMadeInSlicesIsTheSameClipAndTheMusicTakesManySlices) {
+  for (const auto& [name, whole] : GameSounds()) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path file = SoundsDir() / (name + ".json");
+    int slices = 0;
+    Clip sliced = RenderInSlices(ReadJsonFile(file), file.string(), &slices);
+    EXPECT_EQ(sliced.samples, whole.samples);
+    EXPECT_EQ(sliced.frames, whole.frames);
+    EXPECT_EQ(sliced.loop, whole.loop);
+    EXPECT_EQ(sliced.sampleRate, whole.sampleRate);
+    if (name == "music") {
+      EXPECT_GE(slices, 100);
     }
   }
 }

@@ -100,32 +100,47 @@ size_t MixFrames(const Recipe& recipe) {
   return PlanMix(recipe).frames;
 }
 
-std::vector<float> Mixdown(const Recipe& r, const std::atomic<bool>* cancel) {
-  const double rate = r.sampleRate;
-  MixPlan plan = PlanMix(r);
-  const size_t size = plan.frames;
-  std::vector<float> mix(size, 0.0f);
-  bool cut = false;
-  for (const Voice& v : plan.voices) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
-    std::vector<float> samples = RenderVoice(v, r.sampleRate);
-    size_t at = static_cast<size_t>(std::llround(v.onset * rate));
-    for (size_t i = 0; i < samples.size(); ++i, ++at) {
-      if (r.loop) {
-        mix[at % size] += samples[i];
-      } else if (at < size) {
-        mix[at] += samples[i];
-      } else {
-        cut = true;
-        break;
-      }
+VoiceByVoiceMix::VoiceByVoiceMix(const Recipe& recipe) : recipe_(recipe) {
+  MixPlan plan = PlanMix(recipe);
+  voices_ = std::move(plan.voices);
+  mix_.assign(plan.frames, 0.0f);
+}
+
+bool VoiceByVoiceMix::AddNextVoice() {
+  if (next_ == voices_.size()) return false;
+  const Voice& v = voices_[next_++];
+  const size_t size = mix_.size();
+  std::vector<float> samples = RenderVoice(v, recipe_.sampleRate);
+  size_t at = static_cast<size_t>(std::llround(v.onset * recipe_.sampleRate));
+  for (size_t i = 0; i < samples.size(); ++i, ++at) {
+    if (recipe_.loop) {
+      mix_[at % size] += samples[i];
+    } else if (at < size) {
+      mix_[at] += samples[i];
+    } else {
+      cut_ = true;
+      break;
     }
   }
-  if (cut) {
-    size_t fade = std::min(size, static_cast<size_t>(kEndFade * rate));
-    for (size_t i = 0; i < fade; ++i) mix[size - 1 - i] *= static_cast<float>(i) / fade;
+  return true;
+}
+
+std::vector<float> VoiceByVoiceMix::Take() {
+  if (cut_) {
+    const size_t size = mix_.size();
+    size_t fade = std::min(size, static_cast<size_t>(kEndFade * recipe_.sampleRate));
+    for (size_t i = 0; i < fade; ++i) mix_[size - 1 - i] *= static_cast<float>(i) / fade;
+    cut_ = false;
   }
-  return mix;
+  return std::move(mix_);
+}
+
+std::vector<float> Mixdown(const Recipe& r, const std::atomic<bool>* cancel) {
+  VoiceByVoiceMix mix(r);
+  do {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+  } while (mix.AddNextVoice());
+  return mix.Take();
 }
 
 }  // namespace engine::audio

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/recipe.hpp"
+#include "platform/audio/voice.hpp"
 
 namespace engine::audio {
 
@@ -17,5 +18,23 @@ std::vector<float> Mixdown(const Recipe& recipe, const std::atomic<bool>* cancel
 
 // The length of Mixdown's buffer, without rendering it.
 size_t MixFrames(const Recipe& recipe);
+
+// Mixdown a voice at a time, for a thread that draws frames between voices: the same buffer,
+// sample for sample. `recipe` must outlive it.
+class VoiceByVoiceMix {
+ public:
+  explicit VoiceByVoiceMix(const Recipe& recipe);
+  // Renders the next voice into the mix; false when every voice is in.
+  bool AddNextVoice();
+  // The mix, once every voice is in.
+  std::vector<float> Take();
+
+ private:
+  const Recipe& recipe_;
+  std::vector<Voice> voices_;
+  size_t next_ = 0;
+  std::vector<float> mix_;
+  bool cut_ = false;  // a one-shot's voice ran past its end
+};
 
 }  // namespace engine::audio

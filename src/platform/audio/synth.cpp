@@ -1,6 +1,7 @@
 #include "platform/audio/synth.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/audio/mixdown.hpp"
@@ -15,22 +16,61 @@ double Clip::Duration() const {
   return static_cast<double>(frames) / sampleRate;
 }
 
-Clip Synthesize(const nlohmann::json& json, const std::string& sourceName,
-                const std::atomic<bool>* cancel) {
-  Recipe recipe = ParseRecipe(json, sourceName);
-  Clip clip;
-  clip.sampleRate = recipe.sampleRate;
-  clip.loop = recipe.loop;
-  clip.samples = Mixdown(recipe, cancel);
-  clip.frames = clip.samples.size();
-  if (cancel && cancel->load()) return clip;
+namespace {
 
+// The mix scaled to the recipe's peak.
+void ScaleToPeak(Clip& clip, const Recipe& recipe, const std::string& sourceName) {
   float peak = 0;
   for (float s : clip.samples) peak = std::max(peak, std::abs(s));
   // A recipe that sounds like nothing is a mistake, not a sound.
   if (!(peak > 1e-6f)) throw LoadError(sourceName + ": renders silence");
   const float scale = static_cast<float>(recipe.peak) / peak;
   for (float& s : clip.samples) s *= scale;
+}
+
+Clip EmptyClipOf(const Recipe& recipe) {
+  Clip clip;
+  clip.sampleRate = recipe.sampleRate;
+  clip.loop = recipe.loop;
+  return clip;
+}
+
+}  // namespace
+
+Clip Synthesize(const nlohmann::json& json, const std::string& sourceName,
+                const std::atomic<bool>* cancel) {
+  Recipe recipe = ParseRecipe(json, sourceName);
+  Clip clip = EmptyClipOf(recipe);
+  clip.samples = Mixdown(recipe, cancel);
+  clip.frames = clip.samples.size();
+  if (cancel && cancel->load()) return clip;
+  ScaleToPeak(clip, recipe, sourceName);
+  return clip;
+}
+
+Synthesis::Synthesis(const nlohmann::json& recipe, std::string sourceName)
+    : source_(std::move(sourceName)),
+      recipe_(std::make_unique<Recipe>(ParseRecipe(recipe, source_))),
+      mix_(std::make_unique<VoiceByVoiceMix>(*recipe_)) {}
+
+Synthesis::~Synthesis() = default;
+
+bool Synthesis::Advance(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::max(seconds, 0.0)));
+  do {
+    if (!mix_->AddNextVoice()) return true;
+  } while (Clock::now() < until);
+  return false;
+}
+
+Clip Synthesis::Finish() {
+  Clip clip = EmptyClipOf(*recipe_);
+  clip.samples = mix_->Take();
+  clip.frames = clip.samples.size();
+  ScaleToPeak(clip, *recipe_, source_);
   return clip;
 }
 

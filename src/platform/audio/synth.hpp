@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,6 +24,27 @@ struct Clip {
 // A set `cancel` makes it return early with no samples and no complaint.
 Clip Synthesize(const nlohmann::json& recipe, const std::string& sourceName,
                 const std::atomic<bool>* cancel = nullptr);
+
+struct Recipe;
+class VoiceByVoiceMix;
+
+// Synthesize in slices, for a thread that must also draw frames: the same clip, made a few voices
+// at a time.
+class Synthesis {
+ public:
+  // Throws as Synthesize does for a bad recipe.
+  Synthesis(const nlohmann::json& recipe, std::string sourceName);
+  ~Synthesis();
+  // Renders voices until `seconds` have passed (at least one); true once every voice is in.
+  bool Advance(double seconds);
+  // The clip, once Advance said so; throws as Synthesize does for one that renders silence.
+  Clip Finish();
+
+ private:
+  std::string source_;
+  std::unique_ptr<Recipe> recipe_;
+  std::unique_ptr<VoiceByVoiceMix> mix_;
+};
 
 // The clip a recipe renders to, without its samples: a silent run needs only its length. Throws
 // as Synthesize does for a bad recipe, though it cannot tell one that renders silence.

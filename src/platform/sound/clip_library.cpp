@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
@@ -14,14 +15,19 @@
 
 namespace engine {
 
+namespace {
+
+// Between frames, a clip is made in slices this long (the music would take a whole frame and
+// more), so that the frame's budget for background work holds.
+constexpr double kSliceSeconds = 0.002;
+
+}  // namespace
+
 ClipLibrary::ClipLibrary(std::filesystem::path soundsDir, Samples samples)
     : dir_(std::move(soundsDir)), samples_(samples) {
   if (samples_ == Samples::kBackground && !kHasThreads) samples_ = Samples::kBetweenFrames;
   if (samples_ == Samples::kBetweenFrames)
-    frameWork_ = AddFrameWork([this] {
-      std::unique_lock lock(mutex_);
-      return RunShortest(lock);
-    });
+    frameWork_ = AddFrameWork([this] { return RunSlice(kSliceSeconds); });
 }
 
 ClipLibrary::~ClipLibrary() {
@@ -56,7 +62,7 @@ const audio::Clip& ClipLibrary::Get(const std::string& name) {
   if (samples_ == Samples::kNone) return entry.clip;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({&entry, std::move(recipe), source});
+    jobs_.push_back({&entry, std::move(recipe), source, nullptr});
     StartWorker();
   }
   wake_.notify_one();
@@ -101,9 +107,12 @@ void ClipLibrary::StartWorker() {
 void ClipLibrary::FinishRendering() {
   Resume();
   std::unique_lock lock(mutex_);
-  if (samples_ == Samples::kBetweenFrames)
-    while (RunShortest(lock)) {
+  if (samples_ == Samples::kBetweenFrames) {
+    lock.unlock();
+    while (RunSlice(std::numeric_limits<double>::infinity())) {
     }
+    lock.lock();
+  }
   done_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
 }
 
@@ -140,6 +149,28 @@ bool ClipLibrary::RunShortest(std::unique_lock<std::mutex>& lock) {
   job.entry->state.store(result, std::memory_order_release);
   lock.lock();
   --busy_;
+  done_.notify_all();
+  return true;
+}
+
+bool ClipLibrary::RunSlice(double seconds) {
+  std::lock_guard lock(mutex_);  // main thread only: nobody else waits on it meanwhile
+  if (jobs_.empty()) return false;
+  auto shortest = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+    return a.entry->clip.frames < b.entry->clip.frames;
+  });
+  Job& job = *shortest;
+  State result = State::kRendered;
+  try {
+    if (!job.made) job.made = std::make_unique<audio::Synthesis>(job.recipe, job.source);
+    if (!job.made->Advance(seconds)) return true;
+    job.entry->clip.samples = job.made->Finish().samples;
+  } catch (const LoadError& e) {
+    job.entry->error = e.what();
+    result = State::kFailed;
+  }
+  job.entry->state.store(result, std::memory_order_release);
+  jobs_.erase(shortest);
   done_.notify_all();
   return true;
 }

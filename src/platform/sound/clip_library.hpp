@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,7 +25,7 @@ class ClipLibrary {
  public:
   enum class Samples {
     kBackground,     // synthesised on the worker thread
-    kBetweenFrames,  // on the main thread, a clip at a time, between frames (see frame_work.hpp)
+    kBetweenFrames,  // on the main thread between frames, a slice at a time (see frame_work.hpp)
     kNone,           // never synthesised: for silent runs, where only the lengths count
   };
 
@@ -62,12 +63,16 @@ class ClipLibrary {
     Entry* entry;
     nlohmann::json recipe;
     std::string source;
+    std::unique_ptr<audio::Synthesis> made;  // between frames: the synthesis under way
   };
 
   void Work();
   // Takes the shortest waiting job and makes its samples; false when none waits. `lock` holds
   // mutex_ on entry and on return.
   bool RunShortest(std::unique_lock<std::mutex>& lock);
+  // Between frames: renders the shortest waiting clip for about `seconds`, finishing it if it
+  // can; false when none waits. A short clip asked for while a long one is half made goes first.
+  bool RunSlice(double seconds);
   // Starts the worker if there is work for it and nothing holds it back. Holds mutex_.
   void StartWorker();
 
