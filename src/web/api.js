@@ -69,10 +69,14 @@
     // the time the tab was hidden.
     get clockAt() { return stats.clockAt; },
     // The sound: the audio context's state ('suspended' until the first touch, 'running', or
-    // 'none' before the game opened it) and the counts of sounds started and dropped.
+    // 'none' before the game opened it), the counts of sounds started and dropped, and the
+    // clips still to be made (between frames, after the first one).
     get audio() {
       var a = Module['foodtruckAudio'], ctx = a.context();
-      return { state: ctx ? ctx.state : 'none', started: a.started, loopsStarted: a.loopsStarted, dropped: a.dropped };
+      return {
+        state: ctx ? ctx.state : 'none', started: a.started, loopsStarted: a.loopsStarted, dropped: a.dropped,
+        toMake: call('clips_to_make', 'number', [], []),
+      };
     },
     // The game's clock for tests that must not race it: hold() stops the fixed steps (the page
     // still draws and takes input), step(n) runs n of them in the next display frame and

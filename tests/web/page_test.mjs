@@ -128,6 +128,9 @@ describe('the page', () => {
     await peek(page, () => window.foodtruck.hold());
     await firstFrame(page);
     const audio = () => peek(page, () => window.foodtruck.audio);
+    // The clips are made between frames, the clock held or not: the music is ready to start.
+    assert.ok(await waitUntil(page, 60_000, () => window.foodtruck.audio.toMake === 0),
+      `every clip is made within 60 s: ${JSON.stringify(await audio())}`);
     const step = (n) => peek(page, (n) => window.foodtruck.step(n), n);
     // Steps until the sound's count FIELD passes AT, at most 1200: the sound's state then.
     const stepUntil = (field, at) => peek(page, async (field, at) => {
@@ -137,7 +140,7 @@ describe('the page', () => {
     assert.ok((await stepUntil('dropped', 1)).dropped >= 2,
       `the player's taps asked for sounds within 1000 steps: ${JSON.stringify(await audio())}`);
     const locked = await audio();
-    assert.deepEqual(locked, { state: 'suspended', started: 0, loopsStarted: 0, dropped: locked.dropped },
+    assert.deepEqual(locked, { state: 'suspended', started: 0, loopsStarted: 0, dropped: locked.dropped, toMake: 0 },
       'nothing sounds before the first touch, the music included');
     // Coming back to the tab is no gesture either.
     await setHidden(page, true);
@@ -148,7 +151,7 @@ describe('the page', () => {
     await firstTouch(page);
     await step(1);
     const unlocked = await audio();
-    assert.deepEqual(unlocked, { state: 'running', started: 0, loopsStarted: 1, dropped: locked.dropped },
+    assert.deepEqual(unlocked, { state: 'running', started: 0, loopsStarted: 1, dropped: locked.dropped, toMake: 0 },
       'the first touch starts the music, and none of the dropped sounds');
     // The next sounds the player's taps ask for play.
     const later = await stepUntil('started', 0);
@@ -161,6 +164,8 @@ describe('the page', () => {
     await page.goto(server.url);
     await firstFrame(page);
     await firstTouch(page);
+    assert.ok(await waitUntil(page, 60_000, () => window.foodtruck.audio.loopsStarted === 1),
+      `the music plays within 60 s: ${JSON.stringify(await peek(page, () => window.foodtruck.audio))}`);
     // The game's clock after each display frame, and at each change of visibility (seen first,
     // before the page's own listeners).
     await peek(page, () => {

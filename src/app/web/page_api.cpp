@@ -10,6 +10,7 @@
 #include "platform/behaviour.hpp"
 #include "platform/collider.hpp"
 #include "platform/object.hpp"
+#include "platform/sound/audio_system.hpp"
 #include "platform/store.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/world.hpp"
@@ -70,6 +71,11 @@ EMSCRIPTEN_KEEPALIVE const double* foodtruck_position(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE double foodtruck_time() { return g_world ? g_world->time() : 0; }
+
+EMSCRIPTEN_KEEPALIVE int foodtruck_clips_to_make() {
+  auto* sound = g_world ? g_world->System<engine::AudioSystem>() : nullptr;
+  return sound ? sound->clips().ToMake() : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* foodtruck_state(const char* field) {
   static std::string value;  // read by api.js before the next call

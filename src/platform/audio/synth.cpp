@@ -57,12 +57,10 @@ Synthesis::~Synthesis() = default;
 
 bool Synthesis::Advance(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point until =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::max(seconds, 0.0)));
+  const Clock::time_point start = Clock::now();
   do {
     if (!mix_->AddNextVoice()) return true;
-  } while (Clock::now() < until);
+  } while (std::chrono::duration<double>(Clock::now() - start).count() < seconds);
   return false;
 }
 

@@ -81,6 +81,11 @@ bool ClipLibrary::Rendered(const std::string& name) {
   return s == State::kRendered;
 }
 
+int ClipLibrary::ToMake() {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(jobs_.size()) + busy_;
+}
+
 void ClipLibrary::Hold() {
   std::lock_guard lock(mutex_);
   held_ = true;

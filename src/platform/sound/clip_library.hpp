@@ -44,6 +44,8 @@ class ClipLibrary {
   // Whether the samples of a clip that Get returned are ready. A recipe that turns out to render
   // silence never is; it is reported once, here.
   bool Rendered(const std::string& name);
+  // Clips asked for whose samples are not made yet.
+  int ToMake();
   // Blocks until every clip asked for so far has its samples, or has failed (between frames: makes
   // them now). Ends a Hold().
   void FinishRendering();
