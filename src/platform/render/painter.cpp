@@ -78,20 +78,38 @@ void Painter::Triangles(SDL_Texture* texture, const SDL_Rect& src, const Affine&
   SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  texturedFills_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Painter::~Painter() {
+  if (white_) SDL_DestroyTexture(white_);
+}
+
 void Painter::Fill(const std::vector<Vec2>& polygon, Color color) {
   if (polygon.size() < 3) return;
+  if (texturedFills_ && !white_) {
+    // 3x3: not a power of two, as the sprites' textures mostly are not (a driver may build
+    // another shader for those); every sample of it is white, whatever the filter.
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3);
+    const Uint32 white[9] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+    if (white_) SDL_UpdateTexture(white_, nullptr, white, 3 * sizeof(Uint32));
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
   SDL_Color c = ToSdl(color);
   std::vector<SDL_Vertex> v;
   v.reserve(polygon.size());
-  for (Vec2 p : polygon) v.push_back({{p.x, p.y}, c, {0, 0}});
+  for (Vec2 p : polygon) v.push_back({{p.x, p.y}, c, {0.5f, 0.5f}});
   std::vector<int> indices;
   for (size_t i = 1; i + 1 < polygon.size(); ++i) {
     indices.push_back(0);
     indices.push_back(static_cast<int>(i));
     indices.push_back(static_cast<int>(i + 1));
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // without the texture
+  SDL_RenderGeometry(renderer_, white_, v.data(), static_cast<int>(v.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Draw calls on an SDL renderer, from transforms: a texture rectangle through an affine map,
 // filled polygons and lines. Turned and mirrored pictures go through SDL's copy with rotation
-// and flips (filtered in the software renderer too); only sheared ones become triangles.
+// and flips (filtered in the software renderer too); only sheared ones become triangles. On a GL
+// renderer flat fills are drawn from a small white texture, tinted: the same pixels, and the same
+// kind of draw as a sprite, so that a driver that builds a shader for each kind of draw it meets
+// (the software GL driver does, on the first frame's thread) has one fewer to build. SDL's
+// software renderer would round them differently, so it fills as before.
 #include <SDL.h>
 
 #include <optional>
@@ -14,7 +18,10 @@ namespace engine {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
   SDL_Renderer* renderer() const { return renderer_; }
 
   // Draws `src` of the texture so that its pixel (u, v), counted from src's top-left corner,
@@ -30,6 +37,8 @@ class Painter {
  private:
   void Triangles(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint);
   SDL_Renderer* renderer_;
+  bool texturedFills_ = false;
+  SDL_Texture* white_ = nullptr;  // for fills, made at the first
 };
 
 SDL_Color ToSdl(Color c);
