@@ -641,6 +641,38 @@ TEST_F(RenderPixels, ASpriteIsMadeWhenItsObjectIsAboutToShowAndGoesOnceItIsGone)
   EXPECT_EQ(frames(1), 60000u) << "and made again when it shows again";
 }
 
+TEST_F(RenderPixels, ASpriteBiggerThanThePictureKeepsOnlyWhatThePictureShows) {
+  GameObject& wide = Sprite("Wide", "wide", {0, 0})->gameObject();
+  // Half a texel an SVG pixel: the sprite is 700 x 400 texels, the picture 480 x 270 pixels.
+  Canvas canvas(480, 270, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  constexpr size_t kWhole = 700 * 400 * 4;
+  auto draw = [&] {
+    canvas.Draw(world);
+    std::vector<Uint32> px;
+    for (int y = 0; y < 270; ++y)
+      for (int x = 0; x < 480; ++x) {
+        SDL_Color c = canvas.At(x, y);
+        px.push_back(Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b);
+      }
+    return px;
+  };
+  const std::vector<Uint32> cut = draw();
+  EXPECT_LT(sprites.textureBytes(), kWhole / 2) << "about the picture's share of it";
+  // A unit to the right (50 pixels): a frame shows more of it across, so it is made whole across.
+  wide.localPosition.x = 1;
+  const std::vector<Uint32> moved = draw();
+  EXPECT_GT(sprites.textureBytes(), kWhole / 2);
+  EXPECT_LT(sprites.textureBytes(), kWhole);
+  int shifted = 0;
+  for (int y = 0; y < 270; ++y)
+    for (int x = 50; x < 480; ++x) shifted += moved[y * 480 + x] != cut[y * 480 + x - 50];
+  EXPECT_EQ(shifted, 0) << "the same picture, 50 pixels to the right";
+  // Back: drawn from the wider texture, the picture is the one the cut texture drew.
+  wide.localPosition.x = 0;
+  EXPECT_TRUE(draw() == cut);
+}
+
 TEST_F(RenderPixels, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   SpriteRenderer* box = Sprite("Box", "white", {0, 0});
   SpriteRenderer* other = Sprite("Other", "halves", {1, 0});

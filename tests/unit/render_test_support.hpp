@@ -20,6 +20,7 @@ namespace testing_support {
 //   stripes 100 x 100, top half red, bottom half blue
 //   corner  100 x 100 blue with its top-left quarter red
 //   dot     100 x 100 a white disc on a transparent square (soft, see-through edges)
+//   wide    1400 x 800 squares of many colours, bigger than the design area
 inline std::filesystem::path ScratchArt() {
   namespace fs = std::filesystem;
   // One folder per process: CTest runs test cases in parallel processes, and a file being
@@ -47,6 +48,15 @@ inline std::filesystem::path ScratchArt() {
   svg("dot", 100, 100, "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ffffff\"/>");
   svg("bar", 100, 20, "<rect width=\"100\" height=\"20\" fill=\"#ffffff\"/>");
   svg("level", 50, 20, "<rect width=\"50\" height=\"20\" fill=\"#ffffff\"/>");
+  // Wider and taller than any picture: 20 px squares of changing colours, so that a picture
+  // shifted by one pixel shows.
+  std::string squares;
+  for (int y = 0; y < 800; y += 20)
+    for (int x = 0; x < 1400; x += 20)
+      squares += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                 "\" width=\"20\" height=\"20\" fill=\"rgb(" + std::to_string(x * 37 % 256) + "," +
+                 std::to_string(y * 53 % 256) + "," + std::to_string((x + y) * 11 % 256) + ")\"/>";
+  svg("wide", 1400, 800, squares);
   std::ofstream(dir / "manifest.json") << R"({"pivots": {"bar": "left", "level": "bottom"}})";
   return root;
 }

@@ -134,6 +134,7 @@ bool FrameRenderer::Render(const World& world, bool always) {
   const ScreenRect& picture = visible.picture;
   Layers layers(world, vp);
   std::vector<DrawItem> items = BuildDrawList(world, layers);
+  picture_ = picture;
   const float margin = kNearUnits * visible.pixelsPerUnit;
   const ScreenRect near{picture.x0 - margin, picture.y0 - margin, picture.x1 + margin,
                         picture.y1 + margin};
@@ -205,7 +206,7 @@ void FrameRenderer::WantSprites(const DrawItem& item, const ScreenRect& picture,
   }
   if (item.kind != DrawItem::Kind::Sprite || !OnScreen(item, near)) return;
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  sprites_.Want(s.collection, s.sprite, OnScreen(item, picture));
+  sprites_.Want(s.collection, s.sprite, OnScreen(item, picture), CropOf(item));
   // The frames still to come of a playing animation.
   const auto* a = item.object->Get<SpriteAnimator>();
   if (!a || !a->isPlaying()) return;
@@ -311,15 +312,44 @@ size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const Screen
   return 0;
 }
 
+SpriteLibrary::Crop FrameRenderer::CropOf(const DrawItem& item) {
+  auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  const Affine& m = item.place.toScreen;
+  const SpriteInfo* info = sprites_.Info(s.collection, s.sprite);
+  SpriteLibrary::Crop crop;
+  // Only an upright, unmirrored copy at one texel a pixel, drawn once: the painter then places
+  // a cut texture on the very pixels the whole one covers.
+  if (!info || s.drawMode != SpriteRenderer::DrawMode::Simple || s.material->textureOffset.x != 0 ||
+      s.material->textureOffset.y != 0 || std::abs(m.b) > 1e-4f * std::abs(m.a) ||
+      std::abs(m.c) > 1e-4f * std::abs(m.d) || m.a <= 0 || m.d >= 0)
+    return crop;
+  Vec2 q[4];
+  if (!SpriteQuad(item, 0, q)) return crop;
+  const float w = q[2].x - q[0].x, h = q[0].y - q[2].y;  // q[0] bottom left, q[2] top right
+  const float texelsW = info->sizePx.x * sprites_.scale(),
+              texelsH = info->sizePx.y * sprites_.scale();
+  if (std::abs(w - texelsW) > 0.01f * texelsW || std::abs(h - texelsH) > 0.01f * texelsH)
+    return crop;
+  // Two pixels to spare for the painter's rounding to whole pixels.
+  constexpr float kSpare = 2;
+  const float x0 = picture_.x0 - kSpare, x1 = picture_.x1 + kSpare;
+  const float y0 = picture_.y0 - kSpare, y1 = picture_.y1 + kSpare;
+  if (q[0].x < x0 && q[2].x > x1) crop.u0 = (x0 - q[0].x) / w, crop.u1 = (x1 - q[0].x) / w;
+  if (q[2].y < y0 && q[0].y > y1) crop.v0 = (y0 - q[2].y) / h, crop.v1 = (y1 - q[2].y) / h;
+  return crop;
+}
+
 std::optional<SpriteLibrary::Image> FrameRenderer::SpriteImage(const DrawItem& item) {
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  if (waitForLate_) return sprites_.Find(s.collection, s.sprite);
-  if (s.late) return sprites_.FindIfMade(s.collection, s.sprite);
-  if (s.drawMode != SpriteRenderer::DrawMode::Simple) return sprites_.Find(s.collection, s.sprite);
+  const SpriteLibrary::Crop crop = CropOf(item);
+  if (waitForLate_) return sprites_.Find(s.collection, s.sprite, crop);
+  if (s.late) return sprites_.FindIfMade(s.collection, s.sprite, crop);
+  if (s.drawMode != SpriteRenderer::DrawMode::Simple)
+    return sprites_.Find(s.collection, s.sprite, crop);
   // Screen pixels per SVG pixel (100 to a local unit), along the longer stretched side.
   const Affine& m = item.place.toScreen;
   float perUnit = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-  return sprites_.FindForScale(s.collection, s.sprite, perUnit * 0.01f);
+  return sprites_.FindForScale(s.collection, s.sprite, perUnit * 0.01f, crop);
 }
 
 void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
@@ -336,7 +366,7 @@ void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
     SDL_Rect src;
     Affine toLocal;
     if (CellSource(image->src, cell, src, toLocal))
-      painter_.Image(image->texture, src, item.place.toScreen * toLocal, color);
+      painter_.Image(image->texture, src, item.place.toScreen * toLocal, color, image->origin);
   }
 }
 

@@ -68,6 +68,8 @@ class FrameRenderer {
   const void* TextureOf(const DrawItem& item);
   // A sprite item's pixels (see DrawLateSprites).
   std::optional<SpriteLibrary::Image> SpriteImage(const DrawItem& item);
+  // What of a sprite item the picture can show (see SpriteLibrary::Crop).
+  SpriteLibrary::Crop CropOf(const DrawItem& item);
   void DrawSprite(const DrawItem& item, Color tint);
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);
@@ -79,6 +81,7 @@ class FrameRenderer {
   FrameFingerprint last_;  // of the last frame drawn
   bool lateSprites_ = false;
   bool waitForLate_ = true;    // in the frame being drawn
+  ScreenRect picture_;         // of the frame being drawn
   bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
   int lastScene_ = -1;
   long long lastSceneFrames_ = -1;

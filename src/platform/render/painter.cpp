@@ -19,8 +19,10 @@ SDL_Color ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
-void Painter::Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint) {
-  if (!texture || src.w <= 0 || src.h <= 0) return;
+void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m, Color tint,
+                    SDL_Point origin) {
+  if (!texture || whole.w <= 0 || whole.h <= 0) return;
+  SDL_Rect src = whole;
   // m = translate * rotate(angle) * scale(sx, sy) [* shear]; sy < 0 is a mirror.
   float sx = std::hypot(m.a, m.b);
   float angle = std::atan2(m.b, m.a);
@@ -29,8 +31,9 @@ void Painter::Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, 
   float sy = -sn * m.c + cs * m.d;
   if (sx * src.w < 0.01f || std::abs(sy) * src.h < 0.01f) return;
   SDL_Color c = ToSdl(tint);
+  const bool cut = origin.x != 0 || origin.y != 0;
   if (std::abs(shear) > 1e-3f * std::abs(sy)) {
-    Triangles(texture, src, m, tint);
+    Triangles(texture, {src.x - origin.x, src.y - origin.y, src.w, src.h}, m, tint);
     return;
   }
   int flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
@@ -53,9 +56,23 @@ void Painter::Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, 
     dst.y = std::round(dst.y);
     if (std::abs(dst.w - src.w) < 0.02f * src.w) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 0.02f * src.h) dst.h = static_cast<float>(src.h);
+    if (cut) {
+      // Placed as the whole picture would be, then cut to what the texture holds.
+      int tw = 0, th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      const int x0 = std::max(src.x, origin.x), y0 = std::max(src.y, origin.y);
+      const int x1 = std::min(src.x + src.w, origin.x + tw);
+      const int y1 = std::min(src.y + src.h, origin.y + th);
+      if (x1 <= x0 || y1 <= y0) return;
+      const float kx = dst.w / src.w, ky = dst.h / src.h;
+      dst = {dst.x + (x0 - src.x) * kx, dst.y + (y0 - src.y) * ky, (x1 - x0) * kx, (y1 - y0) * ky};
+      src = {x0 - origin.x, y0 - origin.y, x1 - x0, y1 - y0};
+    }
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
     return;
   }
+  src.x -= origin.x;
+  src.y -= origin.y;
   SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
 }

@@ -25,8 +25,12 @@ class Painter {
   SDL_Renderer* renderer() const { return renderer_; }
 
   // Draws `src` of the texture so that its pixel (u, v), counted from src's top-left corner,
-  // lands on screen at m.Apply({u, v}); tinted by `tint` (straight alpha).
-  void Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint);
+  // lands on screen at m.Apply({u, v}); tinted by `tint` (straight alpha). A texture cut from a
+  // bigger picture holds that picture's pixels from `origin` on: `src` is then in the picture's
+  // pixels, and what of it the texture lacks is not drawn (for upright copies at one texel a
+  // pixel, the only ones drawn from cut textures).
+  void Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint,
+             SDL_Point origin = {0, 0});
   // A convex polygon in screen pixels.
   void Fill(const std::vector<Vec2>& polygon, Color color);
   void Outline(const std::vector<Vec2>& polygon, Color color);

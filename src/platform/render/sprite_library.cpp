@@ -47,6 +47,22 @@ int MaxTextureSide(SDL_Renderer* renderer) {
   return std::min(w, h);
 }
 
+// The pixels of a sprite `size` pixels wide (or high) that a crop spans on one axis: [lo, hi).
+// Cut only from past the first pixel, so that a cut texture always starts inside its picture.
+void Span(float from, float to, int size, int& lo, int& hi) {
+  lo = std::clamp(static_cast<int>(std::floor(from * size)), 0, size);
+  hi = std::clamp(static_cast<int>(std::ceil(to * size)), lo, size);
+  if (lo == 0) hi = size;
+}
+
+// Per axis: the first crop where it holds the second's, else all of that axis.
+SpriteLibrary::Crop Merge(const SpriteLibrary::Crop& had, const SpriteLibrary::Crop& asked) {
+  SpriteLibrary::Crop c = had;
+  if (asked.u0 < had.u0 || asked.u1 > had.u1) c.u0 = 0, c.u1 = 1;
+  if (asked.v0 < had.v0 || asked.v1 > had.v1) c.v0 = 0, c.v1 = 1;
+  return c;
+}
+
 bool Ready(const std::shared_future<SpritePixels>& f) {
   return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
@@ -147,8 +163,34 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
   if (e.job) --pending_;
   e.job.reset();
   e.pending = {};
-  SDL_Texture* t =
-      pixels.surface ? SDL_CreateTextureFromSurface(renderer_, pixels.surface) : nullptr;
+  SDL_Surface* from = pixels.surface;
+  SDL_Rect part{0, 0, from ? from->w : 0, from ? from->h : 0};
+  // Cut only a picture at its full size: not one of a single colour (a small square stretched),
+  // nor one the renderer's largest texture made smaller.
+  const SpriteInfo* info = from ? Info(key.first, key.second) : nullptr;
+  if (info && from->w == static_cast<int>(std::lround(info->sizePx.x * scale_)) &&
+      from->h == static_cast<int>(std::lround(info->sizePx.y * scale_))) {
+    int x1 = 0, y1 = 0;
+    Span(e.crop.u0, e.crop.u1, from->w, part.x, x1);
+    Span(e.crop.v0, e.crop.v1, from->h, part.y, y1);
+    part.w = x1 - part.x;
+    part.h = y1 - part.y;
+  }
+  SDL_Texture* t = nullptr;
+  if (from && part.w == from->w && part.h == from->h) {
+    t = SDL_CreateTextureFromSurface(renderer_, from);
+  } else if (from && part.w > 0 && part.h > 0) {
+    // Straight from the rows of the whole picture: no copy of the part.
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, part.w,
+                          part.h);
+    if (t && SDL_UpdateTexture(t, nullptr,
+                               static_cast<const Uint8*>(from->pixels) +
+                                   static_cast<size_t>(part.y) * from->pitch + part.x * 4,
+                               from->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
   if (!pixels.surface)
     WarnOnce(key.first + "/" + key.second,
              "sprite collection \"" + key.first + "\": " + pixels.error);
@@ -159,7 +201,9 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     e.texture = t;
-    e.src = {0, 0, pixels.surface->w, pixels.surface->h};
+    e.src = {0, 0, part.w, part.h};
+    e.whole = {from->w, from->h};
+    e.origin = {part.x, part.y};
     e.opaque = pixels.opaque;
     e.solid = pixels.solid;
     textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
@@ -169,11 +213,22 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
   SDL_FreeSurface(pixels.surface);
 }
 
+std::optional<SpriteLibrary::Image> SpriteLibrary::ImageOf(const Key& key, const Entry& e) {
+  if (!e.texture) return std::nullopt;
+  return Image{e.texture,
+               {0, 0, e.whole.x, e.whole.y},
+               catalog_.Find(key.first, key.second),
+               e.opaque,
+               e.solid,
+               e.origin};
+}
+
 std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& collection,
-                                                        const std::string& sprite) {
+                                                        const std::string& sprite,
+                                                        const Crop& crop) {
   if (collection.empty() || sprite.empty()) return std::nullopt;
   Key key{collection, sprite};
-  Entry* e = Use(key, true);
+  Entry* e = Use(key, true, crop);
   if (e->job) {
     e->job->Run();  // here and now, unless a worker has it already
     Upload(key, *e, e->pending.get());
@@ -184,24 +239,26 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
                "no sprite \"" + sprite + "\" in collection \"" + collection + "\"");
     return std::nullopt;
   }
-  return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
+  return ImageOf(key, *e);
 }
 
 std::optional<SpriteLibrary::Image> SpriteLibrary::FindIfMade(const std::string& collection,
-                                                              const std::string& sprite) {
+                                                              const std::string& sprite,
+                                                              const Crop& crop) {
   if (collection.empty() || sprite.empty()) return std::nullopt;
   Key key{collection, sprite};
-  Entry* e = Use(key, true);
+  Entry* e = Use(key, true, crop);
   if (e->job && Ready(e->pending)) Upload(key, *e, e->pending.get());
-  if (!e->texture) return std::nullopt;
-  return Image{e->texture, e->src, catalog_.Find(collection, sprite), e->opaque, e->solid};
+  return ImageOf(key, *e);
 }
 
 std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::string& collection,
                                                                 const std::string& sprite,
-                                                                float drawnScale) {
-  if (drawnScale <= 0 || drawnScale > scale_ * kSmallFraction) return Find(collection, sprite);
-  if (std::optional<Image> made = FindIfMade(collection, sprite)) {
+                                                                float drawnScale,
+                                                                const Crop& crop) {
+  if (drawnScale <= 0 || drawnScale > scale_ * kSmallFraction)
+    return Find(collection, sprite, crop);
+  if (std::optional<Image> made = FindIfMade(collection, sprite, crop)) {
     if (auto it = small_.find({collection, sprite}); it != small_.end()) {
       SDL_DestroyTexture(it->second.texture);
       small_.erase(it);
@@ -209,7 +266,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::strin
     return made;
   }
   const SpriteInfo* info = Info(collection, sprite);
-  if (!info || entries_[{collection, sprite}].failed) return Find(collection, sprite);
+  if (!info || entries_[{collection, sprite}].failed) return Find(collection, sprite, crop);
   // The smallest power-of-two fraction of the full size that is not smaller than the drawn one,
   // so that a sprite growing to its size is rasterised a few times at most.
   float scale = scale_;
@@ -228,7 +285,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::strin
     SDL_FreeSurface(pixels.surface);
     if (!small.texture) {
       small_.erase({collection, sprite});
-      return Find(collection, sprite);  // reports what is wrong
+      return Find(collection, sprite, crop);  // reports what is wrong
     }
   }
   return Image{small.texture, small.src, info, small.opaque, small.solid};
@@ -268,15 +325,30 @@ const SpriteInfo* SpriteLibrary::Info(const std::string& collection, const std::
   }
 }
 
-SpriteLibrary::Entry* SpriteLibrary::Use(const Key& key, bool urgent) {
+SpriteLibrary::Entry* SpriteLibrary::Use(const Key& key, bool urgent, const Crop& crop) {
+  Crop wanted = crop;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    Entry& had = it->second;
+    wanted = Merge(had.crop, crop);
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Span(wanted.u0, wanted.u1, had.whole.x, x0, x1);
+    Span(wanted.v0, wanted.v1, had.whole.y, y0, y1);
+    if (had.texture && (x0 < had.origin.x || y0 < had.origin.y || x1 > had.origin.x + had.src.w ||
+                        y1 > had.origin.y + had.src.h)) {
+      Release(had);  // made again, with more of the picture
+      entries_.erase(it);
+    }
+  }
   Entry* e = Request(key, urgent);
+  e->crop = wanted;
   e->frame = frames_;
   e->scene = scenes_;
   return e;
 }
 
-void SpriteLibrary::Want(const std::string& collection, const std::string& sprite, bool urgent) {
-  if (!collection.empty() && !sprite.empty()) Use({collection, sprite}, urgent);
+void SpriteLibrary::Want(const std::string& collection, const std::string& sprite, bool urgent,
+                         const Crop& crop) {
+  if (!collection.empty() && !sprite.empty()) Use({collection, sprite}, urgent, crop);
 }
 
 void SpriteLibrary::BeginFrame(bool newScene) {

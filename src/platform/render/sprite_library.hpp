@@ -30,15 +30,26 @@
 
 namespace engine {
 
+// The part of a sprite a frame can show, as fractions of its width and height from its
+// top-left corner. A sprite wider (or taller) than the picture, drawn upright at one texel a
+// pixel, needs only the picture's span on that axis; its texture is cut to the part every
+// frame asking for it can show, and made again whole on an axis once a frame shows more (an
+// object moved, a wider window): that frame waits for the disk cache.
+struct SpriteCrop {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the default: all of it
+};
+
 class SpriteLibrary {
  public:
   struct Image {
     SDL_Texture* texture = nullptr;
-    SDL_Rect src{};  // the whole texture
+    SDL_Rect src{};  // the whole sprite, in pixels of its picture
     const SpriteInfo* info = nullptr;
     bool opaque = false;  // no pixel lets what is behind it show
     bool solid = false;   // every pixel opaque, up to the edges: drawn without blending
+    SDL_Point origin{};   // the texture holds the picture's pixels from here on (see Crop)
   };
+  using Crop = SpriteCrop;
 
   SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& assets);
   ~SpriteLibrary();
@@ -58,21 +69,24 @@ class SpriteLibrary {
 
   // The sprite's pixels, rasterised now if they are not there yet; nullopt, with one warning per
   // sprite, when it cannot be drawn.
-  std::optional<Image> Find(const std::string& collection, const std::string& sprite);
+  std::optional<Image> Find(const std::string& collection, const std::string& sprite,
+                            const Crop& crop = {});
   // The sprite's pixels if they are made; else they are asked for first and nullopt comes back.
-  std::optional<Image> FindIfMade(const std::string& collection, const std::string& sprite);
+  std::optional<Image> FindIfMade(const std::string& collection, const std::string& sprite,
+                                  const Crop& crop = {});
   // For a frame that need not wait for them: the sprite's pixels if they are made; else, for a
   // sprite drawn at a quarter of their size or less (a word that pops up from nothing), pixels
   // rasterised now at about the size it is drawn at, for a fraction of the cost, while the full
   // ones are made. `drawnScale` is screen pixels per SVG pixel where it is drawn.
   std::optional<Image> FindForScale(const std::string& collection, const std::string& sprite,
-                                    float drawnScale);
+                                    float drawnScale, const Crop& crop = {});
   using Key = std::pair<std::string, std::string>;  // collection, sprite
   // Once a frame, before it asks for sprites: what the last frames left unasked goes (see the
   // top); a new scene makes everything shown so far "earlier".
   void BeginFrame(bool newScene);
   // A sprite the frame may draw soon: made by the workers, `urgent` ones first.
-  void Want(const std::string& collection, const std::string& sprite, bool urgent = false);
+  void Want(const std::string& collection, const std::string& sprite, bool urgent = false,
+            const Crop& crop = {});
   // Sprites a scene shown soon will need: rasterised beside the frames into the disk cache, where
   // they are missing, so that the scene's first frame only decodes them; names that are not
   // sprites are ignored. Without a disk cache, nothing.
@@ -106,7 +120,10 @@ class SpriteLibrary {
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
-    SDL_Rect src{};
+    SDL_Rect src{};     // the texture's pixels, at `origin` of the picture
+    SDL_Point whole{};  // the picture's size
+    SDL_Point origin{};
+    Crop crop;  // what the frames asked for
     bool opaque = false, solid = false;
     bool failed = false;
     long long frame = 0;                       // the last frame that asked for it
@@ -127,7 +144,8 @@ class SpriteLibrary {
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
   void KeepWithinBudget();
-  Entry* Use(const Key& key, bool urgent);
+  Entry* Use(const Key& key, bool urgent, const Crop& crop);
+  std::optional<Image> ImageOf(const Key& key, const Entry& e);
 
   SDL_Renderer* renderer_;
   std::vector<SpriteAhead::Made> ahead_;
