@@ -138,7 +138,7 @@ describe('the page', () => {
       return window.foodtruck.audio;
     }, field, at);
     assert.ok((await stepUntil('dropped', 1)).dropped >= 2,
-      `the player's taps asked for sounds within 1000 steps: ${JSON.stringify(await audio())}`);
+      `the player's taps asked for sounds within 1200 steps: ${JSON.stringify(await audio())}`);
     const locked = await audio();
     assert.deepEqual(locked, { state: 'suspended', started: 0, loopsStarted: 0, dropped: locked.dropped, toMake: 0 },
       'nothing sounds before the first touch, the music included');
