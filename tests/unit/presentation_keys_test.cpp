@@ -70,7 +70,7 @@ TEST_F(PresentationKeys, AGoodFileSetsEveryField) {
        "onComplete": "Number", "target": "Label"}},
     {"name": "Window", "clip": {"size": [2, 1], "offset": [0, 0.5]},
      "scroll": {"speed": [0.1, 0]}, "sprite": {"sprite": "t/white"}},
-    {"name": "Hud", "ui": {"anchor": "bottom-right", "block": true, "size": [3, 1]},
+    {"name": "Hud", "ui": {"anchor": "bottom-right", "block": true, "size": [3, 1], "late": true},
      "panel": {"size": [3, 1], "radius": 0.2, "color": "#fff4dc", "order": 2},
      "button": {"method": "Ping", "target": "Label", "size": [1, 0.5], "interactable": false}})"),
             "");
@@ -96,6 +96,7 @@ TEST_F(PresentationKeys, AGoodFileSetsEveryField) {
   engine::GameObject* hud = world.Find("Hud");
   EXPECT_EQ(hud->Get<engine::UiElement>()->anchor, engine::Anchor::BottomRight);
   EXPECT_TRUE(hud->Get<engine::UiElement>()->blocksInput);
+  EXPECT_TRUE(hud->Get<engine::UiElement>()->late);
   EXPECT_FLOAT_EQ(hud->Get<engine::Panel>()->radius, 0.2f);
   EXPECT_FALSE(hud->Get<engine::UiButton>()->interactable);
   EXPECT_EQ(hud->Get<engine::UiButton>()->target, "Label");
@@ -141,6 +142,7 @@ TEST_F(PresentationKeys, MistakesNameTheFileTheObjectAndTheField) {
        R"(object "C": clip.size: a size cannot be negative)"},
       {R"({"name": "U", "ui": {"anchor": "middle"}})",
        R"(object "U": ui.anchor: expected one of center, top, bottom, left, right, top-left)"},
+      {R"({"name": "U", "ui": {"late": 1}})", R"(object "U": ui.late: expected true or false)"},
       {R"({"name": "U", "panel": {"radius": "big"}})",
        R"(object "U": panel.radius: expected a number)"},
       {R"({"name": "B", "button": {"method": 3}})",

@@ -19,6 +19,7 @@
 #include "platform/render/text_ahead.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
+#include "platform/ui/ui_element.hpp"
 #include "render_test_support.hpp"
 
 using engine::GameObject;
@@ -840,5 +841,40 @@ TEST_F(RenderPixels, AWindowDrawsASpriteShownFarSmallerThanItsPixelsFromSmallerO
     bool redrawn = canvas.DrawIfChanged(world);
     EXPECT_TRUE(redrawn || !wasSmall);
     EXPECT_FALSE(canvas.DrawIfChanged(world));
+  }
+}
+
+TEST_F(RenderPixels, AWindowDrawsALateUiRootWholeAndAtMostOneFrameLate) {
+  // A late dialog: a board and its label; nothing of it may show before all of its sprites can.
+  GameObject* dialog = world.Create("Dialog");
+  dialog->Add<engine::UiElement>()->late = true;
+  Sprite("Board", "white", {-0.5f, 0}, dialog)->sortingOrder = 1;
+  Sprite("Mark", "dot", {0.5f, 0}, dialog)->sortingOrder = 1;
+  {
+    Canvas canvas(480, 270, assets);
+    canvas.renderer().DrawLateSprites(true);
+    ASSERT_TRUE(canvas.DrawIfChanged(world));
+    bool board = Near(canvas.AtWorld(world, {-0.5f, 0}), 255, 255, 255);
+    bool mark = Near(canvas.AtWorld(world, {0.5f, 0}), 255, 255, 255);
+    EXPECT_EQ(board, mark) << "drawn whole or not at all";
+    if (!board) {
+      EXPECT_TRUE(Near(canvas.AtWorld(world, {-0.5f, 0}), 0, 0, 0));
+    }
+    // The next frame draws it, whether or not its pixels were made in between.
+    EXPECT_EQ(canvas.DrawIfChanged(world), !board);
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-0.5f, 0}), 255, 255, 255));
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0.5f, 0}), 255, 255, 255));
+    EXPECT_FALSE(canvas.DrawIfChanged(world));
+  }
+  // A screenshot, and every offscreen frame, draws it from the start.
+  for (bool screenshot : {true, false}) {
+    Canvas canvas(480, 270, assets);
+    canvas.renderer().DrawLateSprites(screenshot);
+    if (screenshot)
+      canvas.Draw(world);
+    else
+      ASSERT_TRUE(canvas.DrawIfChanged(world));
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {-0.5f, 0}), 255, 255, 255)) << screenshot;
+    EXPECT_TRUE(Near(canvas.AtWorld(world, {0.5f, 0}), 255, 255, 255)) << screenshot;
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/ui_element.hpp"
 #include "platform/world.hpp"
 
 namespace engine {
@@ -150,6 +151,7 @@ bool FrameRenderer::Render(const World& world, bool always) {
     nextPrepared_ = true;
   }
   waitForLate_ = always || !lateSprites_;
+  if (!waitForLate_) HoldLateRoots(items, picture);
   const size_t first = FirstSeen(items, picture);
   FrameFingerprint seen;
   seen.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint64_t>(vp.height));
@@ -278,6 +280,30 @@ bool FrameRenderer::OnScreen(const DrawItem& item, const ScreenRect& picture) {
   Vec2 q[4];
   if (!SpriteQuad(item, 0, q)) return true;  // drawn, so that a missing sprite is reported
   return Overlaps(q, picture);
+}
+
+void FrameRenderer::HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect& picture) {
+  auto lateRoot = [](const GameObject* o) -> const GameObject* {
+    for (; o; o = o->parent())
+      if (auto* ui = o->Get<UiElement>(); ui && ui->late) return o;
+    return nullptr;
+  };
+  std::vector<const GameObject*> roots(items.size());
+  std::set<ObjectId> held;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const GameObject* root = roots[i] = lateRoot(items[i].object);
+    // Left out last frame: drawn now, its sprites made at once.
+    if (!root || heldRoots_.contains(root->id()) || held.contains(root->id())) continue;
+    const DrawItem& item = items[i];
+    if (item.kind != DrawItem::Kind::Sprite || !OnScreen(item, picture)) continue;
+    auto& s = static_cast<const SpriteRenderer&>(*item.component);
+    if (!s.late && !sprites_.FindIfMade(s.collection, s.sprite)) held.insert(root->id());
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!roots[i] || !held.contains(roots[i]->id())) items[kept++] = items[i];
+  items.resize(kept);
+  heldRoots_ = std::move(held);
 }
 
 size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "platform/camera.hpp"
@@ -38,8 +39,9 @@ class FrameRenderer {
   bool DrawIfChanged(const World& world) { return Render(world, false); }
   // The next DrawIfChanged draws (the window's pixels were lost, something else was drawn).
   void Invalidate() { last_.Clear(); }
-  // DrawIfChanged does not wait for late sprites, nor for the full pixels of a sprite drawn far
-  // smaller than them (SpriteLibrary::FindForScale): a window's frames. Draw always waits.
+  // DrawIfChanged does not wait for late sprites or late UI roots (ui_element.hpp), nor for the
+  // full pixels of a sprite drawn far smaller than them (SpriteLibrary::FindForScale): a window's
+  // frames. Draw always waits.
   void DrawLateSprites(bool late) { lateSprites_ = late; }
   // The texts a frame of the world would draw on a viewport, each in the style it is drawn in:
   // what may be rendered ahead of it (render/text_ahead.hpp).
@@ -60,6 +62,8 @@ class FrameRenderer {
   bool SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]);
   // False for a sprite wholly outside the picture, whose pixels are then not even needed.
   bool OnScreen(const DrawItem& item, const ScreenRect& picture);
+  // Leaves out the items of late UI roots that are not ready (see ui_element.hpp).
+  void HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect& picture);
   // The index of the last item that hides the whole picture, or 0.
   size_t FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture);
   // Asks for the sprites an item draws, or may soon (see sprite_library.hpp).
@@ -83,6 +87,7 @@ class FrameRenderer {
   bool waitForLate_ = true;    // in the frame being drawn
   ScreenRect picture_;         // of the frame being drawn
   bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
+  std::set<ObjectId> heldRoots_;  // late UI roots the last frame left out
   int lastScene_ = -1;
   long long lastSceneFrames_ = -1;
 };

@@ -224,7 +224,7 @@ void LoadClip(GameObject& obj, const json& v, const FileContext& ctx, SceneLoade
 }
 
 void LoadUi(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&) {
-  CheckKeys(v, {"anchor", "size", "block"}, ctx, "ui");
+  CheckKeys(v, {"anchor", "size", "block", "late"}, ctx, "ui");
   auto* e = AddOnce<UiElement>(obj, ctx, "ui");
   if (v.contains("anchor"))
     e->anchor =
@@ -234,6 +234,7 @@ void LoadUi(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader&
                                        ctx, "ui.anchor"));
   if (v.contains("size")) e->size = ReadSize(v["size"], ctx, "ui.size");
   if (v.contains("block")) e->blocksInput = ReadBool(v["block"], ctx, "ui.block");
+  if (v.contains("late")) e->late = ReadBool(v["late"], ctx, "ui.late");
 }
 
 void LoadPanel(GameObject& obj, const json& v, const FileContext& ctx, SceneLoader& loader) {

@@ -12,7 +12,10 @@
 // Inside a UI subtree any drawable works: sprites, panels (flat rounded rectangles), text labels,
 // particles. Buttons (ui_button.hpp) take presses before the world's colliders do; a root marked
 // `blocksInput` also swallows presses on its `size` (the whole picture when the size is zero),
-// so that a modal dialog keeps the scene below from being touched.
+// so that a modal dialog keeps the scene below from being touched. A root marked `late` is left
+// out of a window's frame while a sprite in it has no pixels yet, and drawn whole in the next,
+// which makes them at once: a dialog that is there from a scene's start does not hold up its first
+// frame (presses are blocked all the same).
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 
@@ -25,6 +28,7 @@ class UiElement : public Component {
   Anchor anchor = Anchor::Center;
   Vec2 size;  // design units around the object's origin; what `blocksInput` covers
   bool blocksInput = false;
+  bool late = false;
 };
 
 // The anchor's point on a picture of w x h pixels.
