@@ -27,6 +27,8 @@ double TakeHiddenSeconds();
 // The end of a display frame, `drawn` when it showed a new picture: counted for the page, which
 // also learns when the first picture was shown.
 void FrameDone(bool drawn);
+// Whether a display frame has shown a picture yet.
+bool FirstFrameShown();
 #else
 inline void SaveDataFolder() {}
 inline bool AudioUnlocked() {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/browser.hpp"
+#include "platform/log.hpp"
 
 namespace engine {
 
@@ -217,9 +219,7 @@ class MixerOutput : public AudioOutput {
   std::map<const audio::Clip*, Converted> chunks_;
 };
 
-}  // namespace
-
-std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
+std::unique_ptr<AudioOutput> OpenDevice(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -231,6 +231,61 @@ std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
     return nullptr;
   }
   return std::make_unique<MixerOutput>();
+}
+
+#ifdef __EMSCRIPTEN__
+// In a browser the device is an audio context, slow to make, and silent until the player's first
+// touch anyway: it is opened once the first frame is up, so that frame does not wait for it.
+// Until then the sounds asked for are dropped, as while the sound is locked.
+class DeviceAfterFirstFrame : public AudioOutput {
+ public:
+  bool audible() const override { return !failed_; }
+
+  void Sync(std::span<const SourceFrame> sources) override {
+    if (!device_ && !failed_ && browser::FirstFrameShown()) {
+      std::string error;
+      device_ = OpenDevice(error);
+      failed_ = !device_;
+      if (failed_) Warn("no audio device (" + error + "); the game runs silent");
+      if (device_) {
+        device_->SetPaused(paused_);
+        device_->SetMuted(muted_);
+      }
+    }
+    if (device_) {
+      device_->Sync(sources);
+      return;
+    }
+    for (const SourceFrame& s : sources)
+      if (s.clip && s.oneShots > 0) browser::SoundsDropped(s.oneShots);
+  }
+
+  void SetPaused(bool paused) override {
+    paused_ = paused;
+    if (device_) device_->SetPaused(paused);
+  }
+
+  void SetMuted(bool muted) override {
+    muted_ = muted;
+    if (device_) device_->SetMuted(muted);
+  }
+
+ private:
+  std::unique_ptr<AudioOutput> device_;
+  bool failed_ = false;
+  bool paused_ = false, muted_ = false;
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  return std::make_unique<DeviceAfterFirstFrame>();
+#else
+  return OpenDevice(error);
+#endif
 }
 
 }  // namespace engine

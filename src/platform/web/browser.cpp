@@ -32,8 +32,17 @@ double TakeHiddenSeconds() {
   return EM_ASM_DOUBLE({ return Module["foodtruckTakeHiddenSeconds"](); });
 }
 
+namespace {
+bool firstFrameShown = false;
+}  // namespace
+
 void FrameDone(bool drawn) {
+  firstFrameShown = firstFrameShown || drawn;
   EM_ASM({ Module["foodtruckFrameDone"]($0); }, drawn);
+}
+
+bool FirstFrameShown() {
+  return firstFrameShown;
 }
 
 }  // namespace engine::browser
