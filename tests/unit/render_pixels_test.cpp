@@ -878,3 +878,35 @@ TEST_F(RenderPixels, AWindowDrawsALateUiRootWholeAndAtMostOneFrameLate) {
     EXPECT_TRUE(Near(canvas.AtWorld(world, {0.5f, 0}), 255, 255, 255)) << screenshot;
   }
 }
+
+TEST_F(RenderPixels, ALabelWhollyOffThePictureIsLeftOutAndOneAcrossItsEdgeIsDrawn) {
+  auto label = [&](const std::string& name, Vec2 at, engine::TextLabel::Align align) {
+    GameObject* o = world.Create(name);
+    o->localPosition = {at.x, at.y, 0};
+    auto* t = o->Add<engine::TextLabel>();
+    t->text = "Closing time?";
+    t->size = 32;
+    t->color = {1, 0, 0, 1};
+    t->align = align;
+    return t;
+  };
+  Canvas canvas(960, 540, assets);
+  ASSERT_TRUE(canvas.DrawIfChanged(world));
+  // The picture's right edge in world units.
+  const float x0 = world.WorldToScreen({0, 0}).x, x1 = world.WorldToScreen({1, 0}).x;
+  const float edge = (960 - x0) / (x1 - x0);
+  // Just past the edge (a dialog at rest beside the screen): nothing of it can show.
+  engine::TextLabel* far = label("Far", {edge + 0.05f, 0}, engine::TextLabel::Align::Left);
+  EXPECT_FALSE(canvas.DrawIfChanged(world));
+  far->text = "Do you want to shut the truck?";
+  EXPECT_FALSE(canvas.DrawIfChanged(world)) << "a change no one can see draws nothing";
+  // Starting just inside the edge: its first letters show.
+  engine::TextLabel* across = label("Across", {edge - 0.1f, 1}, engine::TextLabel::Align::Left);
+  ASSERT_TRUE(canvas.DrawIfChanged(world));
+  int ink = 0;
+  for (int y = 0; y < 540; ++y)
+    for (int x = 940; x < 960; ++x) ink += canvas.At(x, y).r > 128;
+  EXPECT_GT(ink, 10);
+  across->text = "Yes";
+  EXPECT_TRUE(canvas.DrawIfChanged(world));
+}

@@ -8,6 +8,7 @@
 #include "platform/render/animator.hpp"
 #include "platform/render/bars.hpp"
 #include "platform/render/sprite_cells.hpp"
+#include "platform/render/text_fonts.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
 #include "platform/ui/panel.hpp"
@@ -275,10 +276,36 @@ bool FrameRenderer::SpriteQuad(const DrawItem& item, float insetTexels, Vec2 qua
   return true;
 }
 
+bool FrameRenderer::TextQuad(const DrawItem& item, Vec2 quad[4]) {
+  auto& t = static_cast<const TextLabel&>(*item.component);
+  const Affine& m = item.place.toScreen;
+  TextCache::Style style = StyleOf(t, m);
+  if (t.text.empty() || style.pixelSize < 2) return false;
+  // Placed as DrawText places the letters, at their greatest possible size, and the outline
+  // around them.
+  SDL_Point most = TextFonts::MaxBlock(t.text, style);
+  float k = (t.size * 0.01f) / style.pixelSize;
+  float w = most.x * k, h = most.y * k, o = style.outlinePx * k;
+  float x0 = t.align == TextLabel::Align::Left    ? 0
+             : t.align == TextLabel::Align::Right ? -w
+                                                  : -w / 2;
+  float top = t.valign == TextLabel::VAlign::Top      ? 0
+              : t.valign == TextLabel::VAlign::Bottom ? h
+                                                      : h / 2;
+  quad[0] = m.Apply({x0 - o, top + o});
+  quad[1] = m.Apply({x0 + w + o, top + o});
+  quad[2] = m.Apply({x0 + w + o, top - h - o});
+  quad[3] = m.Apply({x0 - o, top - h - o});
+  return true;
+}
+
 bool FrameRenderer::OnScreen(const DrawItem& item, const ScreenRect& picture) {
-  if (item.kind != DrawItem::Kind::Sprite) return true;
   Vec2 q[4];
-  if (!SpriteQuad(item, 0, q)) return true;  // drawn, so that a missing sprite is reported
+  if (item.kind == DrawItem::Kind::Text) {
+    if (!TextQuad(item, q)) return true;
+  } else if (item.kind != DrawItem::Kind::Sprite || !SpriteQuad(item, 0, q)) {
+    return true;  // a missing sprite is drawn, so that it is reported
+  }
   return Overlaps(q, picture);
 }
 

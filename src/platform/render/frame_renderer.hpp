@@ -3,9 +3,9 @@
 // bars around the game's picture (render/bars.hpp), the camera's background, then the draw list
 // (render/draw_list.hpp) with sprites from the sprite library, panels, text and particles, each
 // inside its clip rectangle and the picture. What lies wholly under an opaque sprite that covers
-// the picture (a loading picture), and sprites wholly off the picture, are not drawn, and their
-// pixels are not waited for; nor is the picture cleared under such a sprite. Sprites without a
-// see-through pixel are drawn without blending.
+// the picture (a loading picture), and sprites and labels wholly off the picture, are not drawn,
+// and their pixels are not waited for; nor is the picture cleared under such a sprite. Sprites
+// without a see-through pixel are drawn without blending.
 #include <SDL.h>
 
 #include <filesystem>
@@ -60,7 +60,10 @@ class FrameRenderer {
   // A sprite's rectangle on screen, less `insetTexels` at its edges, from its file's size: no
   // pixels needed. False for a sprite that does not exist.
   bool SpriteQuad(const DrawItem& item, float insetTexels, Vec2 quad[4]);
-  // False for a sprite wholly outside the picture, whose pixels are then not even needed.
+  // The corners on screen of a label's letters at their greatest possible size (see
+  // TextFonts::MaxBlock); false when it draws nothing.
+  bool TextQuad(const DrawItem& item, Vec2 quad[4]);
+  // False for a sprite or label wholly outside the picture, whose pixels are then not even needed.
   bool OnScreen(const DrawItem& item, const ScreenRect& picture);
   // Leaves out the items of late UI roots that are not ready (see ui_element.hpp).
   void HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect& picture);

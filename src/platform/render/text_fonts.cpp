@@ -1,6 +1,7 @@
 #include "platform/render/text_fonts.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log.hpp"
 
@@ -12,6 +13,12 @@ constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Sizes come and go while labels scale; keep a bounded set of open fonts.
 constexpr size_t kMaxFonts = 48;
+// Of both fonts, in em: the widest printable ASCII letter (bold "W") and the widest of all, and
+// the height of a line with its tallest letters (two accents above a capital) in it. The tests
+// hold both fonts to these.
+constexpr float kWidestAsciiEm = 1.11f;
+constexpr float kWidestEm = 2.02f;
+constexpr float kLineEm = 1.7f;
 
 }  // namespace
 
@@ -62,6 +69,38 @@ TextFonts::Surfaces TextFonts::Render(const std::string& text, const TextStyle& 
   if (TTF_Font* wide = Font(style.bold, style.pixelSize, style.outlinePx))
     s.outline = Letters(wide, text, style.wrapPx ? style.wrapPx + 2 * style.outlinePx : 0, align);
   return s;
+}
+
+SDL_Point TextFonts::MaxBlock(const std::string& text, const TextStyle& style) {
+  // Per byte: a letter beyond ASCII takes two bytes or more, so counting each byte as a widest
+  // letter bounds it too. A pixel more for each letter: advances are rounded to whole pixels.
+  const float size = static_cast<float>(style.pixelSize);
+  auto widthOf = [&](unsigned char c) {
+    return (c < 0x80 ? kWidestAsciiEm : kWidestEm) * size + 1;
+  };
+  float line = 0, widest = 0, word = 0, longestWord = 0;
+  int lines = 1;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      ++lines;
+      widest = std::max(widest, line);
+      line = word = 0;
+      continue;
+    }
+    line += widthOf(c);
+    word = c == ' ' ? 0 : word + widthOf(c);
+    longestWord = std::max(longestWord, word);
+  }
+  widest = std::max(widest, line);
+  if (style.wrapPx > 0) {
+    // Wrapped lines are no wider than the wrap (a longer word may stand alone on one), and
+    // there are at most as many as letters.
+    widest = std::min(widest, std::max(static_cast<float>(style.wrapPx), longestWord));
+    lines = std::max(lines, static_cast<int>(text.size()));
+  }
+  const int edge = 2 * std::max(style.outlinePx, 0);
+  return {static_cast<int>(std::ceil(widest)) + edge,
+          static_cast<int>(std::ceil(lines * (kLineEm * size + 2))) + edge};
 }
 
 void TextFonts::Take(TextFonts& other) {

@@ -35,6 +35,10 @@ class TextFonts {
   };
   // The text's letters in `style`; the caller frees the surfaces.
   Surfaces Render(const std::string& text, const TextStyle& style);
+  // At least the width and height in pixels of the letters (and of the outline) Render makes of
+  // `text` in `style`, from the fonts' widest letters and their line height: no font is opened,
+  // so a label can be left out of a frame it cannot be seen in before anything is rendered.
+  static SDL_Point MaxBlock(const std::string& text, const TextStyle& style);
   // Takes over the fonts `other` has open that this has not.
   void Take(TextFonts& other);
 
