@@ -1,21 +1,41 @@
-// Runs before the game's main (emcc --pre-js). The saved keys' folder lives on IndexedDB and is
-// read back before main starts; the sound follows the tab's visibility and the first touch; the
-// page learns of every frame. The C++ side is src/platform/web/browser.cpp.
+// Runs before the game's main (emcc --pre-js). The saved keys' folder lives on IndexedDB: looked
+// for while the game downloads, read back before main starts; the sound follows the tab's
+// visibility and the first touch; the page learns of every frame. The C++ side is src/platform/web/browser.cpp.
 (function () {
   'use strict';
   var DATA = '/data';  // engine::browser::kDataDir
 
+  // Whether a database is there to read back, asked as soon as the runtime's file system exists
+  // (preInit), while the game still downloads and compiles; IDBFS names it after the folder. A
+  // first visit has none: there is nothing to read, and making an empty one would only hold up
+  // the start (the first save makes it). Otherwise it is opened meanwhile, ready for the read.
+  var saved = null;
+  function lookForSavedData() {
+    saved = !window.indexedDB || !indexedDB.databases ? Promise.resolve(true)
+      : indexedDB.databases().then(function (known) {
+        return known.some(function (db) { return db.name === DATA; });
+      }, function () { return true; });
+    saved.then(function (there) { if (there) IDBFS.getDB(DATA, function () {}); });
+  }
+  // The files are written into memory only once the game's memory exists (preRun); main waits
+  // for them (a run dependency).
   function readDataFolder() {
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency('foodtruck-data');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('saved keys: IndexedDB cannot be read (' + err + '); starting without them');
-      removeRunDependency('foodtruck-data');
+    saved.then(function (there) {
+      if (!there) return removeRunDependency('foodtruck-data');
+      FS.syncfs(true, function (err) {
+        if (err) console.error('saved keys: IndexedDB cannot be read (' + err + '); starting without them');
+        removeRunDependency('foodtruck-data');
+      });
     });
   }
-  if (!Module['preRun']) Module['preRun'] = [];
-  else if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+  ['preInit', 'preRun'].forEach(function (hook) {
+    if (!Module[hook]) Module[hook] = [];
+    else if (typeof Module[hook] === 'function') Module[hook] = [Module[hook]];
+  });
+  Module['preInit'].push(lookForSavedData);
   Module['preRun'].push(readDataFolder);
 
   // One copy to IndexedDB at a time; a write during one gets a copy of its own after it.
