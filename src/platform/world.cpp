@@ -117,6 +117,21 @@ void World::LoadSceneNow(int index) {
   GlobalTrace().Event("scene", std::to_string(index));
   if (sceneBuilder_) sceneBuilder_(*this, index);
   for (auto& hook : onSceneLoaded) hook(*this);
+  BeginAhead();
+}
+
+// A new scene's behaviours begin before its first picture is drawn, so that no frame shows the
+// scene as it was built (a panel its Begin hides would flash). They begin with the clock of the
+// frame they would otherwise begin in, so waits and tweens they start keep their timing.
+void World::BeginAhead() {
+  if (paused) return;  // the frame that ends the pause begins them
+  const long long frame = frame_;
+  const double time = time_;
+  frame_ = frame + 1;
+  time_ = static_cast<double>(frame_) * kFrameTime;
+  BeginPending();
+  frame_ = frame;
+  time_ = time;
 }
 
 // ---- frame ----

@@ -231,6 +231,7 @@ class World {
   void UnloadScene();
   bool Alive(const Behaviour* b) const;
   void BeginPending();
+  void BeginAhead();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<ObjectId, GameObject*> byId_;

@@ -77,7 +77,8 @@ TEST_F(SceneLoaderTest, BehavioursGetInitAfterTheWholeSceneExists) {
   world.SetSceneBuilder([&](engine::World& w, int i) { loader.Build(w, i); });
   world.LoadSceneNow(1);  // includes the shared arrow prefab
   EXPECT_NE(world.Find("Arrow"), nullptr);
-  EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"Button.Init"}));
+  // Every Init once the whole scene exists, then the Begins before its first picture.
+  EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"Button.Init", "Button.Begin"}));
 }
 
 TEST_F(SceneLoaderTest, SceneFilesAreFoundByBuildIndex) {

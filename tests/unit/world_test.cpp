@@ -43,6 +43,22 @@ class Waiter : public engine::Script<Waiter> {
   }
 };
 
+// Hides "Panel" and starts a wait in its Begin, noting the clock it began with.
+class Hider : public engine::Script<Hider> {
+ public:
+  static constexpr std::string_view kTypeName = "Hider";
+  static std::span<const engine::Step<Hider>> Steps() { return {}; }
+  long long begunAt = -1;
+  double begunTime = -1;
+  Waiter* waiter = nullptr;
+  void Begin() override {
+    begunAt = world().frameCount();
+    begunTime = world().time();
+    world().Find("Panel")->SetActive(false);
+    waiter->StartRoutine(waiter->Run());
+  }
+};
+
 }  // namespace
 
 TEST_F(WorldTest, InitAtCreationBeginBeforeFirstTickThenTickEveryFrame) {
@@ -223,6 +239,33 @@ TEST_F(WorldTest, SceneLoadRequestedInAFrameHappensAtItsEndAndKeepsPersistentObj
   EXPECT_EQ(world.Find("Music"), music);
   EXPECT_EQ(built, 2);
   world.Frame();  // the old routine is gone with its scene
+}
+
+// The first picture of a scene is drawn right after its load: by then its behaviours have begun
+// (a panel their Begin hides never shows), on the clock of the next frame, as they always did.
+TEST_F(WorldTest, ALoadedScenesBehavioursBeginBeforeItsFirstPictureOnTheNextFramesClock) {
+  Hider* hider = nullptr;
+  world.SetSceneBuilder([&](World& w, int) {
+    w.Create("Panel");
+    GameObject* o = w.Create("Hider");
+    hider = o->Add<Hider>();
+    hider->waiter = o->Add<Waiter>();
+    hider->waiter->seconds = 0.5;
+  });
+  world.Frame();
+  world.Frame();
+  world.LoadScene(1);
+  world.Frame();  // frame 3 loads the scene at its end
+  ASSERT_NE(hider, nullptr);
+  EXPECT_EQ(world.Find("Panel"), nullptr);
+  EXPECT_EQ(hider->begunAt, 4);
+  EXPECT_DOUBLE_EQ(hider->begunTime, 4.0 * World::kFrameTime);
+  EXPECT_EQ(world.frameCount(), 3);  // the clock itself has not moved
+  EXPECT_DOUBLE_EQ(world.time(), 3.0 * World::kFrameTime);
+  for (int i = 0; i < 100 && hider->waiter->resumedAt < 0; ++i) world.Frame();
+  EXPECT_EQ(hider->waiter->startedAt, 4);
+  EXPECT_EQ(hider->waiter->resumedAt, 4 + 30);  // half a second after the frame it began in
+  EXPECT_EQ(hider->begunAt, 4);                 // and only once
 }
 
 TEST_F(WorldTest, PointerEntriesGoToThePressedObjectUntilRelease) {
