@@ -50,8 +50,6 @@ fs::path FindAssets(const Options& o, const char* argv0) {
   return FOODTRUCK_SOURCE_ASSETS;
 }
 
-using SpriteList = std::vector<std::pair<std::string, std::string>>;
-
 // The sprite cache baked when the game was built: beside the installed assets
 // (PREFIX/share/foodtruck/sprite-cache) or next to the binary in its build folder.
 fs::path FindShippedSprites(const fs::path& assets) {
@@ -99,10 +97,12 @@ void SetUpWorld(engine::World& world, const Options& o, engine::Store& store,
     if (!headless) SDL_OpenURL(url.c_str());
   };
   // Read from the scene's file once per run.
-  world.nextSceneSprites = [&world, &loader, named = std::map<int, SpriteList>()]() mutable {
+  world.nextScene =
+      [&world, &loader,
+       read = std::map<int, engine::SceneNeeds>()]() mutable -> const engine::SceneNeeds& {
     int next = LikelyNextScene(world.sceneIndex());
-    auto it = named.find(next);
-    if (it == named.end()) it = named.emplace(next, loader.SpritesNamed(next)).first;
+    auto it = read.find(next);
+    if (it == read.end()) it = read.emplace(next, loader.NeedsOf(next)).first;
     return it->second;
   };
   world.SetSceneBuilder([&o, &loader](engine::World& w, int index) {

@@ -26,6 +26,9 @@ namespace {
 // Seconds into a frame until which background work may run, and the least it gets.
 constexpr double kBackgroundWorkUntil = 0.010;
 constexpr double kBackgroundWorkMin = 0.002;
+// Steps into a scene after which the sounds of the one likely to come next are made: its own
+// start and first sounds go first.
+constexpr long long kPrepareSoundsAfter = 30;
 
 }  // namespace
 
@@ -68,6 +71,7 @@ bool WindowLoop::Frame() {
   }
 #endif
   for (; lag_ >= step && !world_.quitRequested(); lag_ -= step) Step();
+  PrepareNextSounds();
   bool shown = presenter_.Present(world_);
   // The first frame is up: the sounds held back until now may take the cores.
   if (shown && !firstShown_) {
@@ -97,6 +101,15 @@ bool WindowLoop::Frame() {
 #endif
   if (settings_.player && settings_.player->done()) return false;  // the built-in player is through
   return !(settings_.frameLimit && world_.frameCount() >= *settings_.frameLimit);
+}
+
+void WindowLoop::PrepareNextSounds() {
+  if (world_.sceneIndex() != scene_ || world_.sceneFrames() < sceneFrames_) soundsPrepared_ = false;
+  scene_ = world_.sceneIndex();
+  sceneFrames_ = world_.sceneFrames();
+  if (soundsPrepared_ || !sound_ || !world_.nextScene || sceneFrames_ < kPrepareSoundsAfter) return;
+  sound_->clips().Prepare(world_.nextScene().clips);
+  soundsPrepared_ = true;
 }
 
 void WindowLoop::Run() {

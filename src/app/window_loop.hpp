@@ -38,6 +38,9 @@ class WindowLoop {
  private:
   // One fixed step of the world, the built-in player acting first.
   void Step();
+  // Once a scene is under way, the sounds of the one likely to come next are synthesised beside
+  // it, so that they do not compete with that scene's first frame.
+  void PrepareNextSounds();
 
   engine::World& world_;
   engine::Presenter& presenter_;
@@ -46,6 +49,9 @@ class WindowLoop {
   std::uint64_t freq_, last_;  // the performance counter's rate and last reading
   double lag_ = 0;
   bool firstShown_ = false;
+  int scene_ = -1;
+  long long sceneFrames_ = 0;
+  bool soundsPrepared_ = false;
 };
 
 }  // namespace game

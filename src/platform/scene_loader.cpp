@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <set>
 
 #include "platform/behaviour.hpp"
 #include "platform/camera.hpp"
@@ -307,24 +309,48 @@ std::shared_ptr<Material> SceneLoader::SharedMaterial(const std::string& name) c
   return it == materials_.end() ? nullptr : it->second;
 }
 
-std::vector<std::pair<std::string, std::string>> SceneLoader::SpritesNamed(int index) {
-  std::vector<std::pair<std::string, std::string>> out;
+SceneNeeds SceneLoader::NeedsOf(int index) {
+  SceneNeeds out;
+  std::set<std::string> strings;
+  auto asSprite = [](const std::string& text) -> std::optional<SceneNeeds::Sprite> {
+    size_t slash = text.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size() ||
+        text.find('/', slash + 1) != std::string::npos)
+      return std::nullopt;
+    return SceneNeeds::Sprite{text.substr(0, slash), text.substr(slash + 1)};
+  };
   std::function<void(const json&)> walk = [&](const json& v) {
     if (v.is_string()) {
       const std::string& text = v.get_ref<const std::string&>();
-      size_t slash = text.find('/');
-      if (slash != std::string::npos && slash > 0 && slash + 1 < text.size() &&
-          text.find('/', slash + 1) == std::string::npos)
-        out.emplace_back(text.substr(0, slash), text.substr(slash + 1));
+      if (auto sprite = asSprite(text))
+        out.sprites.push_back(*sprite);
+      else
+        strings.insert(text);
     } else if (v.is_structured()) {
       for (const json& child : v) walk(child);
+    }
+  };
+  // Objects shown at the start: active themselves and inside active parents.
+  std::function<void(const json&, bool)> shown = [&](const json& list, bool active) {
+    if (!list.is_array()) return;
+    for (const json& o : list) {
+      if (!o.is_object()) continue;
+      bool on = active && o.value("active", true) != false;
+      if (on && o.contains("sprite") && o["sprite"].is_object() && o["sprite"].contains("sprite") &&
+          o["sprite"]["sprite"].is_string())
+        if (auto sprite = asSprite(o["sprite"]["sprite"].get<std::string>()))
+          out.shown.push_back(*sprite);
+      if (o.contains("children")) shown(o["children"], on);
     }
   };
   std::function<void(const std::filesystem::path&, int)> read = [&](const std::filesystem::path& f,
                                                                     int depth) {
     if (depth > 8) return;
     const json root = ParseJsonText(ReadTextFile(f), f.string());
-    if (root.contains("objects")) walk(root["objects"]);
+    if (root.contains("objects")) {
+      walk(root["objects"]);
+      shown(root["objects"], true);
+    }
     if (root.contains("include") && root["include"].is_array())
       for (const json& inc : root["include"])
         if (inc.is_string()) read(assetsDir_ / "scenes" / inc.get<std::string>(), depth + 1);
@@ -332,8 +358,13 @@ std::vector<std::pair<std::string, std::string>> SceneLoader::SpritesNamed(int i
   try {
     read(SceneFile(index), 0);
   } catch (const std::exception&) {
-    // Reported when the scene is built.
+    return {};  // reported when the scene is built
   }
+  std::error_code ec;
+  for (const std::string& name : strings)
+    if (!name.empty() &&
+        std::filesystem::is_regular_file(assetsDir_ / "sounds" / (name + ".json"), ec))
+      out.clips.push_back(name);
   return out;
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/registry.hpp"
+#include "platform/scene_needs.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
 
@@ -44,9 +45,9 @@ class SceneLoader {
   // Loads any scene file (tests use small fixture scenes).
   void BuildFile(World& world, const std::filesystem::path& file);
 
-  // Every sprite a scene file (with its includes) names as "collection/sprite", in any field,
-  // without building it; empty for a file that cannot be read.
-  std::vector<std::pair<std::string, std::string>> SpritesNamed(int index);
+  // What a scene file (with its includes) names, without building it (see scene_needs.hpp);
+  // nothing for a file that cannot be read.
+  SceneNeeds NeedsOf(int index);
 
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
   World& world() { return *world_; }

@@ -19,6 +19,7 @@
 #include "platform/object.hpp"
 #include "platform/random.hpp"
 #include "platform/routine.hpp"
+#include "platform/scene_needs.hpp"
 
 namespace engine {
 
@@ -151,9 +152,9 @@ class World {
   Reachability reachability = Reachability::Wifi;
   Store* store = nullptr;
   std::function<void(const std::string&)> openUrl;
-  // The sprites (collection, name) of the scene likely to come next, so that a window can make
-  // them while this one is idle; unset: nothing is prepared.
-  std::function<std::vector<std::pair<std::string, std::string>>()> nextSceneSprites;
+  // What the scene likely to come next needs, so that a window can make it ready while this one
+  // is idle; unset: nothing is prepared.
+  std::function<const SceneNeeds&()> nextScene;
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

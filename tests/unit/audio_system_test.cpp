@@ -344,6 +344,22 @@ TEST_F(SoundTest, AHeldLibraryMakesNoSamplesUntilResumedOrFinished) {
   }
 }
 
+TEST_F(SoundTest, PreparedClipsAreMadeAheadAndABadNameWaitsForItsScene) {
+  engine::ClipLibrary clips(assets / "sounds");
+  clips.Prepare({"Blip", "Missing", "Broken", "Blip", ""});
+  EXPECT_TRUE(clips.Loaded("Blip"));
+  EXPECT_FALSE(clips.Loaded("Missing"));
+  EXPECT_FALSE(clips.Loaded("Broken"));
+  clips.FinishRendering();
+  EXPECT_TRUE(clips.Rendered("Blip"));
+  // The scene that uses the broken one still hears why.
+  EXPECT_THROW(clips.Get("Broken"), engine::LoadError);
+  // A silent library makes nothing ahead: only lengths count there, read when asked for.
+  engine::ClipLibrary silent(assets / "sounds", engine::ClipLibrary::Samples::kNone);
+  silent.Prepare({"Blip"});
+  EXPECT_FALSE(silent.Loaded("Blip"));
+}
+
 TEST(ClipLengths, AMeasuredClipIsAsLongAsTheRenderedOneForEveryGameSound) {
   engine::ClipLibrary measured(fs::path(FOODTRUCK_SOURCE_ASSETS) / "sounds",
                                engine::ClipLibrary::Samples::kNone);

@@ -304,25 +304,45 @@ TEST_F(SceneLoaderTest, TheMarginMarkIsTrueOrFalse) {
   }
 }
 
-TEST(SceneSprites, EverySpriteTheFileAndItsIncludesNameIsFoundWithoutBuildingIt) {
+TEST(SceneNeeds, TheSpritesShownSpritesAndSoundsOfAFileAndItsIncludesAreReadWithoutBuildingIt) {
   const fs::path root =
-      fs::temp_directory_path() / ("foodtruck-scene-sprites-" + std::to_string(::getpid()));
+      fs::temp_directory_path() / ("foodtruck-scene-needs-" + std::to_string(::getpid()));
   fs::create_directories(root / "scenes" / "prefabs");
+  fs::create_directories(root / "sounds");
+  std::ofstream(root / "sounds" / "hum.json") << "{}";
+  std::ofstream(root / "sounds" / "pop.json") << "{}";
   std::ofstream(root / "scenes" / "00-a.json") << R"(// a comment
     {"include": ["prefabs/p.json"],
-     "objects": [{"name": "A", "sprite": {"sprite": "menu/bg"}, "children": [
-       {"name": "B", "behaviours": [{"type": "Loading", "loadingSprite": "shared/plain"}]},
-       {"name": "C", "text": {"text": "a/b/c"}}, {"name": "D", "text": {"text": "50/"}}]}]})";
+     "objects": [{"name": "A", "sprite": {"sprite": "menu/bg"}, "audio": {"clip": "hum"},
+                  "children": [
+       {"name": "B", "behaviours": [{"type": "Loading", "loadingSprite": "shared/plain",
+                                     "doneSound": "pop", "label": "not a sound"}]},
+       {"name": "C", "text": {"text": "a/b/c"}}, {"name": "D", "text": {"text": "50/"}}]},
+       {"name": "Hidden", "active": false, "sprite": {"sprite": "menu/panel"},
+        "children": [{"name": "InHidden", "sprite": {"sprite": "menu/button"}}]}]})";
   std::ofstream(root / "scenes" / "prefabs" / "p.json")
-      << R"({"objects": [{"name": "P", "particles": {"sprite": "fx/star"}}]})";
+      << R"({"objects": [{"name": "P", "particles": {"sprite": "fx/star"}},
+                         {"name": "Q", "active": true, "sprite": {"sprite": "fx/glow"}}]})";
   std::ofstream(root / "scenes" / "01-broken.json") << "{\"objects\": [";
   engine::Registry registry;
   engine::SceneLoader loader(registry, root);
-  std::vector<std::pair<std::string, std::string>> named = loader.SpritesNamed(0);
-  std::sort(named.begin(), named.end());
-  EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{
-                       {"fx", "star"}, {"menu", "bg"}, {"shared", "plain"}}));
-  EXPECT_TRUE(loader.SpritesNamed(1).empty());
-  EXPECT_TRUE(loader.SpritesNamed(7).empty());
+  engine::SceneNeeds needs = loader.NeedsOf(0);
+  using Sprites = std::vector<std::pair<std::string, std::string>>;
+  std::sort(needs.sprites.begin(), needs.sprites.end());
+  EXPECT_EQ(needs.sprites, (Sprites{{"fx", "glow"},
+                                    {"fx", "star"},
+                                    {"menu", "bg"},
+                                    {"menu", "button"},
+                                    {"menu", "panel"},
+                                    {"shared", "plain"}}));
+  // Only what the objects active at the start show, hidden parents hiding their children.
+  std::sort(needs.shown.begin(), needs.shown.end());
+  EXPECT_EQ(needs.shown, (Sprites{{"fx", "glow"}, {"menu", "bg"}}));
+  std::sort(needs.clips.begin(), needs.clips.end());
+  EXPECT_EQ(needs.clips, (std::vector<std::string>{"hum", "pop"}));
+  for (int broken : {1, 7}) {
+    engine::SceneNeeds none = loader.NeedsOf(broken);
+    EXPECT_TRUE(none.sprites.empty() && none.shown.empty() && none.clips.empty()) << broken;
+  }
   fs::remove_all(root);
 }

@@ -146,8 +146,10 @@ bool FrameRenderer::Render(const World& world, bool always) {
   // decoding.
   if (!nextPrepared_ && sprites_.Settled()) {
     std::vector<SpriteLibrary::Key> later = SpritesOf(world);
-    if (world.nextSceneSprites)
-      for (SpriteLibrary::Key& k : world.nextSceneSprites()) later.push_back(std::move(k));
+    if (world.nextScene) {
+      const SceneNeeds& next = world.nextScene();
+      later.insert(later.end(), next.sprites.begin(), next.sprites.end());
+    }
     sprites_.Prepare(later);
     nextPrepared_ = true;
   }

@@ -69,6 +69,17 @@ const audio::Clip& ClipLibrary::Get(const std::string& name) {
   return entry.clip;
 }
 
+void ClipLibrary::Prepare(const std::vector<std::string>& names) {
+  if (samples_ == Samples::kNone) return;
+  for (const std::string& name : names) {
+    if (clips_.contains(name) || !Exists(name)) continue;
+    try {
+      Get(name);
+    } catch (const LoadError&) {
+    }
+  }
+}
+
 bool ClipLibrary::Rendered(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return false;

@@ -46,6 +46,10 @@ class ClipLibrary {
   bool Rendered(const std::string& name);
   // Clips asked for whose samples are not made yet.
   int ToMake();
+  // Clips a scene shown soon may play: their samples are made now, beside the frames, so that
+  // its first frames do not share the cores with them. Names without a recipe, or with a broken
+  // one, are left for that scene to report.
+  void Prepare(const std::vector<std::string>& names);
   // Blocks until every clip asked for so far has its samples, or has failed (between frames: makes
   // them now). Ends a Hold().
   void FinishRendering();
