@@ -100,7 +100,7 @@ void SetUpWorld(engine::World& world, const Options& o, engine::Store& store,
   world.nextScene =
       [&world, &loader,
        read = std::map<int, engine::SceneNeeds>()]() mutable -> const engine::SceneNeeds& {
-    int next = LikelyNextScene(world.sceneIndex());
+    int next = LikelyNextScene(world.sceneIndex(), world.store);
     auto it = read.find(next);
     if (it == read.end()) it = read.emplace(next, loader.NeedsOf(next)).first;
     return it->second;
