@@ -909,4 +909,24 @@ TEST_F(RenderPixels, ALabelWhollyOffThePictureIsLeftOutAndOneAcrossItsEdgeIsDraw
   EXPECT_GT(ink, 10);
   across->text = "Yes";
   EXPECT_TRUE(canvas.DrawIfChanged(world));
+
+TEST_F(RenderPixels, ATextureIsFilteredWhereverItIsScaledEvenBesideACopyDrawnTexelForTexel) {
+  // The same sprite twice in one frame: scaled first, then texel for texel (sampled nearest).
+  SpriteRenderer* big = Sprite("Big", "halves", {-2, 0});
+  big->gameObject().localScale = {3, 3, 1};
+  Sprite("Small", "halves", {2, 0})->sortingOrder = 1;
+  Canvas canvas(960, 540, assets);  // one SVG pixel a screen pixel
+  canvas.Draw(world);
+  // Across the scaled one's seam red turns to blue through a blend of both.
+  engine::Vec2 seam = world.WorldToScreen({-2, 0});
+  bool blended = false;
+  for (int dx = -4; dx <= 4; ++dx) {
+    SDL_Color c = canvas.At(static_cast<int>(seam.x) + dx, static_cast<int>(seam.y));
+    blended = blended || (c.r > 40 && c.b > 40);
+  }
+  EXPECT_TRUE(blended) << "the scaled copy was sampled nearest";
+  // The texel-for-texel copy keeps its colours to the pixel.
+  engine::Vec2 small = world.WorldToScreen({2, 0});
+  EXPECT_TRUE(Near(canvas.At(static_cast<int>(small.x) - 1, static_cast<int>(small.y)), 255, 0, 0));
+  EXPECT_TRUE(Near(canvas.At(static_cast<int>(small.x), static_cast<int>(small.y)), 0, 0, 255));
 }

@@ -33,6 +33,7 @@ void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m
   SDL_Color c = ToSdl(tint);
   const bool cut = origin.x != 0 || origin.y != 0;
   if (std::abs(shear) > 1e-3f * std::abs(sy)) {
+    Filter(texture, SDL_ScaleModeLinear);
     Triangles(texture, {src.x - origin.x, src.y - origin.y, src.w, src.h}, m, tint);
     return;
   }
@@ -56,6 +57,9 @@ void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m
     dst.y = std::round(dst.y);
     if (std::abs(dst.w - src.w) < 0.02f * src.w) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 0.02f * src.h) dst.h = static_cast<float>(src.h);
+    // Texel for pixel, filtering would only blend each texel with itself: sampling the nearest
+    // gives the same picture for a fraction of a software rasteriser's work.
+    const bool texelForPixel = dst.w == src.w && dst.h == src.h;
     if (cut) {
       // Placed as the whole picture would be, then cut to what the texture holds.
       int tw = 0, th = 0;
@@ -68,13 +72,24 @@ void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m
       dst = {dst.x + (x0 - src.x) * kx, dst.y + (y0 - src.y) * ky, (x1 - x0) * kx, (y1 - y0) * ky};
       src = {x0 - origin.x, y0 - origin.y, x1 - x0, y1 - y0};
     }
+    Filter(texture, texelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
     return;
   }
+  Filter(texture, SDL_ScaleModeLinear);
   src.x -= origin.x;
   src.y -= origin.y;
   SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::Filter(SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(texture, &now) != 0 || now == mode) return;
+  // The renderer applies a texture's filter when it draws the queued copies: those queued with
+  // the old one are drawn first.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
 }
 
 void Painter::Triangles(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint) {

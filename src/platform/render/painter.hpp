@@ -40,6 +40,8 @@ class Painter {
 
  private:
   void Triangles(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint);
+  // Sets how the texture is sampled, for the copies queued after this.
+  void Filter(SDL_Texture* texture, SDL_ScaleMode mode);
   SDL_Renderer* renderer_;
   bool texturedFills_ = false;
   SDL_Texture* white_ = nullptr;  // for fills, made at the first
