@@ -909,6 +909,7 @@ TEST_F(RenderPixels, ALabelWhollyOffThePictureIsLeftOutAndOneAcrossItsEdgeIsDraw
   EXPECT_GT(ink, 10);
   across->text = "Yes";
   EXPECT_TRUE(canvas.DrawIfChanged(world));
+}
 
 TEST_F(RenderPixels, ATextureIsFilteredWhereverItIsScaledEvenBesideACopyDrawnTexelForTexel) {
   // The same sprite twice in one frame: scaled first, then texel for texel (sampled nearest).
