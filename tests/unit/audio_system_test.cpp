@@ -402,7 +402,8 @@ class RecordingOutput : public engine::AudioOutput {
   Seen& seen_;
 };
 
-TEST_F(SoundTest, OneShotsAskedForBeforeTheClipIsSynthesisedArePlayedOnceItIs) {
+// Three taps before the clip exists sound once when it does, not three times at once.
+TEST_F(SoundTest, OneShotsAskedForBeforeTheClipIsSynthesisedSoundOnceWhenItIs) {
   // Long enough that its synthesis usually outlasts the first frames.
   WriteFile(assets / "sounds" / "Long.json",
             R"({"duration": 4, "layers": [{"wave": "saw", "freq": 110, "vibrato": {"rate": 5,
@@ -421,8 +422,12 @@ TEST_F(SoundTest, OneShotsAskedForBeforeTheClipIsSynthesisedArePlayedOnceItIs) {
   world.Frame();
   sound.clips().FinishRendering();
   Run(world, 3);
-  EXPECT_EQ(seen.oneShots, 3);
+  EXPECT_EQ(seen.oneShots, 1);
   EXPECT_EQ(seen.unrendered, 0);
+  s->PlayOneShot();  // once made, every one-shot sounds
+  s->PlayOneShot();
+  Run(world, 1);
+  EXPECT_EQ(seen.oneShots, 3);
 }
 
 TEST_F(SoundTest, ARecipeThatRendersSilenceIsReportedOnceAndNeverPlays) {

@@ -27,17 +27,15 @@ void AudioSystem::Refresh(World& world) {
     }
     const Resolved& r = Resolve(*s);
     live_.push_back({s, r.clip, key});
-    // Until its samples are ready the output hears nothing of the clip; its one-shots wait.
+    // Until its samples are ready the output hears nothing of the clip; one of its one-shots
+    // waits for them (several taps meanwhile sound once, not piled up together).
     const audio::Clip* heard = r.clip;
     if (r.clip && !r.rendered) {
       heard = nullptr;
-      if (oneShots > 0) heldShots_[key] += oneShots;
+      if (oneShots > 0) heldShots_.insert(key);
       oneShots = 0;
     } else if (!heldShots_.empty()) {
-      if (auto held = heldShots_.find(key); held != heldShots_.end()) {
-        if (active && heard) oneShots += held->second;
-        heldShots_.erase(held);
-      }
+      if (heldShots_.erase(key) && active && heard) ++oneShots;
     }
     frames_.push_back({key, heard, s->isPlaying(), !s->isPlaying() && ranOut_.contains(key),
                        s->playSerial(), s->loop, s->volume, oneShots});
@@ -64,7 +62,7 @@ void AudioSystem::Forget(const std::vector<AudioSource*>& sources) {
   std::unordered_set<const AudioSource*> alive(sources.begin(), sources.end());
   for (AudioSource* s : sources) present.insert({s->gameObject().id(), s->key()});
   std::erase_if(awake_, [&](const SourceKey& k) { return !present.contains(k); });
-  std::erase_if(heldShots_, [&](const auto& held) { return !present.contains(held.first); });
+  std::erase_if(heldShots_, [&](const SourceKey& k) { return !present.contains(k); });
   std::erase_if(resolved_, [&](const auto& r) { return !alive.contains(r.first); });
 }
 

@@ -8,7 +8,6 @@
 // not loop ends at its length. The clocks never depend on the output, so isPlaying reads the same
 // headless and in a window.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -68,7 +67,7 @@ class AudioSystem : public FrameSystem {
   std::unordered_map<const AudioSource*, Resolved> resolved_;
   std::set<SourceKey> awake_;           // playOnAwake sources already started
   std::set<SourceKey> ranOut_;          // clips that reached their end in the last Advance
-  std::map<SourceKey, int> heldShots_;  // one-shots asked for before their clip was rendered
+  std::set<SourceKey> heldShots_;  // a one-shot asked for before its clip was rendered
   bool muted_ = false;
   bool paused_ = false;
 };
