@@ -395,16 +395,7 @@ TEST_F(RenderPixels, TextsRenderedAheadDrawAsTheFrameWouldAndNeverGoStale) {
   t->size = 40;
   t->outline = 4;
   t->color = {1, 0, 0, 1};
-  auto pixels = [&](Canvas& canvas) {
-    canvas.Draw(world);
-    std::vector<Uint32> out;
-    for (int y = 0; y < 270; ++y)
-      for (int x = 0; x < 480; ++x) {
-        SDL_Color c = canvas.At(x, y);
-        out.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
-      }
-    return out;
-  };
+  auto pixels = [&](Canvas& canvas) { return canvas.Pixels(world); };
   Canvas plain(480, 270, assets);
   const std::vector<Uint32> expected = pixels(plain);
   // Rendered ahead for this very frame (on a thread), then adopted: the same pixels.
@@ -430,16 +421,7 @@ TEST_F(RenderPixels, SpritesMadeAheadDrawAsTheFrameWouldAtTheirDensityOnly) {
   Sprite("Stripes", "stripes", {-1, 0});
   Sprite("Dot", "dot", {1.5f, 0.5f})->color = {0, 1, 0, 0.5f};
   Sprite("Away", "corner", {40, 0});  // off the picture: not made ahead, still drawn right
-  auto pixels = [&](Canvas& canvas) {
-    canvas.Draw(world);
-    std::vector<Uint32> out;
-    for (int y = 0; y < 270; ++y)
-      for (int x = 0; x < 480; ++x) {
-        SDL_Color c = canvas.At(x, y);
-        out.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
-      }
-    return out;
-  };
+  auto pixels = [&](Canvas& canvas) { return canvas.Pixels(world); };
   Canvas plain(480, 270, assets);
   const std::vector<Uint32> expected = pixels(plain);
   auto& catalog = engine::SpriteCatalog::For(assets);
@@ -648,16 +630,7 @@ TEST_F(RenderPixels, ASpriteBiggerThanThePictureKeepsOnlyWhatThePictureShows) {
   Canvas canvas(480, 270, assets);
   engine::SpriteLibrary& sprites = canvas.renderer().sprites();
   constexpr size_t kWhole = 700 * 400 * 4;
-  auto draw = [&] {
-    canvas.Draw(world);
-    std::vector<Uint32> px;
-    for (int y = 0; y < 270; ++y)
-      for (int x = 0; x < 480; ++x) {
-        SDL_Color c = canvas.At(x, y);
-        px.push_back(Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b);
-      }
-    return px;
-  };
+  auto draw = [&] { return canvas.Pixels(world); };
   const std::vector<Uint32> cut = draw();
   EXPECT_LT(sprites.textureBytes(), kWhole / 2) << "about the picture's share of it";
   // A unit to the right (50 pixels): a frame shows more of it across, so it is made whole across.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/frame_renderer.hpp"
 #include "platform/world.hpp"
@@ -85,6 +86,18 @@ class Canvas {
     bool drawn = frame_->DrawIfChanged(world);
     SDL_RenderFlush(renderer_);
     return drawn;
+  }
+  // Draws the world and returns every pixel's colour as 0xRRGGBB, row by row: pictures to compare.
+  std::vector<Uint32> Pixels(engine::World& world) {
+    Draw(world);
+    std::vector<Uint32> out;
+    out.reserve(static_cast<size_t>(surface_->w) * surface_->h);
+    for (int y = 0; y < surface_->h; ++y)
+      for (int x = 0; x < surface_->w; ++x) {
+        SDL_Color c = At(x, y);
+        out.push_back(Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b);
+      }
+    return out;
   }
   SDL_Color At(int x, int y) const {
     Uint8* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;

@@ -104,6 +104,18 @@ void QuadOf(const SpriteRenderer& s, const SpriteInfo& info, const Affine& m, fl
   quad[3] = m.Apply({min.x, max.y});
 }
 
+// Where a w x h block of letters starts in the label's local units (its left and top edges),
+// placed by the label's alignment.
+Vec2 BlockOrigin(const TextLabel& t, float w, float h) {
+  float x0 = t.align == TextLabel::Align::Left    ? 0
+             : t.align == TextLabel::Align::Right ? -w
+                                                  : -w / 2;
+  float top = t.valign == TextLabel::VAlign::Top      ? 0
+              : t.valign == TextLabel::VAlign::Bottom ? h
+                                                      : h / 2;
+  return {x0, top};
+}
+
 bool Overlaps(const Vec2 q[4], const ScreenRect& r) {
   auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
   auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
@@ -288,12 +300,7 @@ bool FrameRenderer::TextQuad(const DrawItem& item, Vec2 quad[4]) {
   SDL_Point most = TextFonts::MaxBlock(t.text, style);
   float k = (t.size * 0.01f) / style.pixelSize;
   float w = most.x * k, h = most.y * k, o = style.outlinePx * k;
-  float x0 = t.align == TextLabel::Align::Left    ? 0
-             : t.align == TextLabel::Align::Right ? -w
-                                                  : -w / 2;
-  float top = t.valign == TextLabel::VAlign::Top      ? 0
-              : t.valign == TextLabel::VAlign::Bottom ? h
-                                                      : h / 2;
+  auto [x0, top] = BlockOrigin(t, w, h);
   quad[0] = m.Apply({x0 - o, top + o});
   quad[1] = m.Apply({x0 + w + o, top + o});
   quad[2] = m.Apply({x0 + w + o, top - h - o});
@@ -439,12 +446,7 @@ void FrameRenderer::DrawText(const DrawItem& item, Color tint) {
   // Texture pixels to local units, placed by the alignment.
   float k = (t.size * 0.01f) / style.pixelSize;
   float w = b->w * k, h = b->h * k;
-  float x0 = t.align == TextLabel::Align::Left    ? 0
-             : t.align == TextLabel::Align::Right ? -w
-                                                  : -w / 2;
-  float top = t.valign == TextLabel::VAlign::Top      ? 0
-              : t.valign == TextLabel::VAlign::Bottom ? h
-                                                      : h / 2;
+  auto [x0, top] = BlockOrigin(t, w, h);
   Affine toLocal{k, 0, 0, -k, x0, top};
   Color color = t.DrawnColor() * tint;
   if (b->outline) {
