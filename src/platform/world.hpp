@@ -85,7 +85,9 @@ class World {
   using SceneBuilder = std::function<void(World&, int index)>;
   void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
   void LoadScene(int index);       // takes effect at the end of the frame
-  void LoadSceneNow(int index);    // between frames only (start-up, tests)
+  // Between frames only (start-up, tests). The new scene's behaviours begin in it, on the next
+  // frame's clock, so that its first picture already shows what their Begin set up.
+  void LoadSceneNow(int index);
   int sceneIndex() const { return sceneIndex_; }
   long long sceneFrames() const { return sceneFrames_; }  // frames run since the scene loaded
 
