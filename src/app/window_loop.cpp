@@ -104,10 +104,10 @@ bool WindowLoop::Frame() {
 }
 
 void WindowLoop::PrepareNextSounds() {
-  if (world_.sceneIndex() != scene_ || world_.sceneFrames() < sceneFrames_) soundsPrepared_ = false;
-  scene_ = world_.sceneIndex();
-  sceneFrames_ = world_.sceneFrames();
-  if (soundsPrepared_ || !sound_ || !world_.nextScene || sceneFrames_ < kPrepareSoundsAfter) return;
+  if (world_.sceneLoads() != sceneLoads_) soundsPrepared_ = false;
+  sceneLoads_ = world_.sceneLoads();
+  if (soundsPrepared_ || !sound_ || !world_.nextScene || world_.sceneFrames() < kPrepareSoundsAfter)
+    return;
   sound_->clips().Prepare(world_.nextScene().clips);
   soundsPrepared_ = true;
 }

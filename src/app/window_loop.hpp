@@ -49,8 +49,7 @@ class WindowLoop {
   std::uint64_t freq_, last_;  // the performance counter's rate and last reading
   double lag_ = 0;
   bool firstShown_ = false;
-  int scene_ = -1;
-  long long sceneFrames_ = 0;
+  long long sceneLoads_ = 0;
   bool soundsPrepared_ = false;
 };
 

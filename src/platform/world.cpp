@@ -114,6 +114,7 @@ void World::LoadSceneNow(int index) {
   pendingScene_.reset();
   sceneIndex_ = index;
   sceneFrames_ = 0;
+  ++sceneLoads_;
   GlobalTrace().Event("scene", std::to_string(index));
   if (sceneBuilder_) sceneBuilder_(*this, index);
   for (auto& hook : onSceneLoaded) hook(*this);

@@ -90,6 +90,8 @@ class World {
   void LoadSceneNow(int index);
   int sceneIndex() const { return sceneIndex_; }
   long long sceneFrames() const { return sceneFrames_; }  // frames run since the scene loaded
+  // Scenes loaded so far: a new count is a new scene, even when it is the same one again.
+  long long sceneLoads() const { return sceneLoads_; }
 
   // Frame loop
   void Frame();
@@ -246,6 +248,7 @@ class World {
   std::optional<int> pendingScene_;
   int sceneIndex_ = -1;
   long long sceneFrames_ = 0;
+  long long sceneLoads_ = 0;
   double time_ = 0;
   long long frame_ = 0;
   bool quitRequested_ = false;

@@ -239,6 +239,10 @@ TEST_F(WorldTest, SceneLoadRequestedInAFrameHappensAtItsEndAndKeepsPersistentObj
   EXPECT_EQ(world.Find("Music"), music);
   EXPECT_EQ(built, 2);
   world.Frame();  // the old routine is gone with its scene
+  // Every load counts, the same scene again too: that is how a renderer knows a new one began.
+  EXPECT_EQ(world.sceneLoads(), 2);
+  world.LoadSceneNow(2);
+  EXPECT_EQ(world.sceneLoads(), 3);
 }
 
 // The first picture of a scene is drawn right after its load: by then its behaviours have begun

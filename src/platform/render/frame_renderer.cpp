@@ -135,11 +135,10 @@ bool FrameRenderer::Render(const World& world, bool always) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(painter_.renderer(), &w, &h);
   Viewport vp{std::max(w, 1), std::max(h, 1)};
-  const bool newScene = world.sceneIndex() != lastScene_ || world.sceneFrames() < lastSceneFrames_;
+  const bool newScene = world.sceneLoads() != lastSceneLoads_;
   sprites_.BeginFrame(newScene);
   if (newScene) nextPrepared_ = false;
-  lastScene_ = world.sceneIndex();
-  lastSceneFrames_ = world.sceneFrames();
+  lastSceneLoads_ = world.sceneLoads();
 
   Camera* cam = world.MainCamera();
   Color background = cam ? cam->background : Color{0, 0, 0, 1};

@@ -91,8 +91,7 @@ class FrameRenderer {
   ScreenRect picture_;         // of the frame being drawn
   bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
   std::set<ObjectId> heldRoots_;  // late UI roots the last frame left out
-  int lastScene_ = -1;
-  long long lastSceneFrames_ = -1;
+  long long lastSceneLoads_ = -1;
 };
 
 }  // namespace engine
