@@ -19,6 +19,14 @@ SDL_Color ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+SDL_Texture* Blended(SDL_Texture* t) {
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
 void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m, Color tint,
                     SDL_Point origin) {
   if (!texture || whole.w <= 0 || whole.h <= 0) return;

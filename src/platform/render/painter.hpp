@@ -49,4 +49,7 @@ class Painter {
 
 SDL_Color ToSdl(Color c);
 
+// A picture's texture as every one is drawn: blended, filtered. Null when `t` is.
+SDL_Texture* Blended(SDL_Texture* t);
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/camera.hpp"
 #include "platform/errors.hpp"
 #include "platform/log.hpp"
+#include "platform/render/painter.hpp"
 
 namespace engine {
 
@@ -197,9 +198,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
   else if (!t)
     WarnOnce(key.first + "/" + key.second,
              "sprite collection \"" + key.first + "\": " + SDL_GetError());
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  if (Blended(t)) {
     e.texture = t;
     e.src = {0, 0, part.w, part.h};
     e.whole = {from->w, from->h};
@@ -275,10 +274,8 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::strin
   if (!small.texture || small.scale < scale) {
     SpritePixels pixels = RasteriseForTexture(*info, scale, maxSide_);
     SDL_Texture* t =
-        pixels.surface ? SDL_CreateTextureFromSurface(renderer_, pixels.surface) : nullptr;
+        pixels.surface ? Blended(SDL_CreateTextureFromSurface(renderer_, pixels.surface)) : nullptr;
     if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
       if (small.texture) SDL_DestroyTexture(small.texture);
       small = {t, {0, 0, pixels.surface->w, pixels.surface->h}, scale, pixels.opaque, pixels.solid};
     }

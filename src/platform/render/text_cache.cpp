@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/painter.hpp"
+
 namespace engine {
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -22,12 +24,8 @@ void TextCache::Free(Block& b) {
 
 SDL_Texture* TextCache::Upload(SDL_Surface* s) {
   if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = Blended(SDL_CreateTextureFromSurface(renderer_, s));
   SDL_FreeSurface(s);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  }
   return t;
 }
 
