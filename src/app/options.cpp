@@ -56,7 +56,8 @@ const char* Usage() {
          "  --print-first-frame     print when the first frame was shown (nanoseconds since\n"
          "                          1970, on standard output): for start-up benchmarks\n"
          "  --print-presents        print every presented frame's time and scene (nanoseconds\n"
-         "                          since 1970): for the scene-switch benchmark\n"
+         "                          since 1970), and of every stepped frame found unchanged\n"
+         "                          (\"still\"): for the scene-switch benchmark\n"
          "  --help, --version\n";
   return text.c_str();
 }

@@ -70,7 +70,8 @@ bool WindowLoop::Frame() {
     for (int i = 0; i < *granted && !world_.quitRequested(); ++i) Step();
   }
 #endif
-  for (; lag_ >= step && !world_.quitRequested(); lag_ -= step) Step();
+  bool stepped = false;
+  for (; lag_ >= step && !world_.quitRequested(); lag_ -= step, stepped = true) Step();
   PrepareNextSounds();
   bool shown = presenter_.Present(world_);
   // The first frame is up: the sounds held back until now may take the cores.
@@ -78,13 +79,17 @@ bool WindowLoop::Frame() {
     firstShown_ = true;
     if (sound_) sound_->clips().Resume();
   }
-  if (shown && (settings_.printFirstFrame || settings_.printPresents)) {
+  // A frame that stepped the world and found its picture unchanged counts as shown when that
+  // was decided: the player saw the right picture then, and waits from there for the next one.
+  if ((shown && (settings_.printFirstFrame || settings_.printPresents)) ||
+      (!shown && stepped && settings_.printPresents)) {
     auto since1970 = std::chrono::system_clock::now().time_since_epoch();
     long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count();
-    if (settings_.printFirstFrame) std::printf("first frame shown at %lld ns\n", ns);
-    if (settings_.printPresents) std::printf("present %lld scene %d\n", ns, world_.sceneIndex());
+    if (shown && settings_.printFirstFrame) std::printf("first frame shown at %lld ns\n", ns);
+    if (settings_.printPresents)
+      std::printf("%s %lld scene %d\n", shown ? "present" : "still", ns, world_.sceneIndex());
     std::fflush(stdout);
-    settings_.printFirstFrame = false;
+    if (shown) settings_.printFirstFrame = false;
   }
   engine::browser::FrameDone(shown);
   // Without threads, the sprites and sounds for later frames are made here, in what is left of a

@@ -21,7 +21,9 @@ class WindowLoop {
     // --frames or --seconds in a window: stop once that many frames ran and showed.
     std::optional<long long> frameLimit;
     bool printFirstFrame = false;  // print the wall-clock time the first frame was shown
-    bool printPresents = false;    // print the wall-clock time and scene of every presented frame
+    // Print the wall-clock time and scene of every presented frame, and of every frame that
+    // stepped the world and found the picture unchanged ("still").
+    bool printPresents = false;
   };
 
   WindowLoop(engine::World& world, engine::Presenter& presenter, Settings settings);
