@@ -491,8 +491,8 @@ TEST_F(SoundTest, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
 // The mixer on SDL's disk driver: a real device whose output is a file of what would be heard.
 class Mixer : public SoundTest {
  protected:
-  static constexpr size_t kFrameBytes = 2 * sizeof(int16_t);  // the output is stereo 16-bit
-  static constexpr size_t kBuffer = 1024;                     // frames per device buffer
+  static constexpr size_t kFrameBytes = sizeof(int16_t);  // the output is mono 16-bit, as clips
+  static constexpr size_t kBuffer = 1024;                 // frames per device buffer
 
   void SetUp() override {
     SoundTest::SetUp();
@@ -506,21 +506,27 @@ class Mixer : public SoundTest {
     sound->clips().FinishRendering();
   }
 
-  // Peak level of the next `buffers` device buffers, after `skip` buffers that may have been
-  // mixed before the last change.
-  float PeakAhead(int buffers, int skip = 2) {
-    size_t from = fs::file_size(capture) + skip * kBuffer * kFrameBytes;
-    size_t to = from + buffers * kBuffer * kFrameBytes;
+  // The `frames` frames the device writes from byte `from` of its output, once it has.
+  std::vector<int16_t> Captured(size_t from, size_t frames) {
+    size_t to = from + frames * kFrameBytes;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (fs::file_size(capture) < to && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(fs::file_size(capture), to) << "the device stopped writing";
     std::ifstream in(capture, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
-    std::vector<int16_t> samples((to - from) / sizeof(int16_t));
+    std::vector<int16_t> samples(frames);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(to - from));
+    return samples;
+  }
+
+  // Peak level of the next `buffers` device buffers, after `skip` buffers that may have been
+  // mixed before the last change.
+  float PeakAhead(int buffers, int skip = 2) {
     int peak = 0;
-    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s :
+         Captured(fs::file_size(capture) + skip * kBuffer * kFrameBytes, buffers * kBuffer))
+      peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak / 32768.0f;
   }
 
@@ -558,6 +564,27 @@ TEST_F(Mixer, WhatIsHeardFollowsPlayMutePauseAndStop) {
   hum->Stop();
   world.Frame();
   EXPECT_EQ(PeakAhead(3), 0);
+}
+
+// The mixer plays the clip's own samples: no copy in another format, nothing changed on the way.
+TEST_F(Mixer, AClipAtFullVolumeIsHeardSampleForSampleAsItIsHeld) {
+  const std::vector<int16_t>& held = sound->clips().Get("Blip").samples;
+  const size_t first =
+      std::find_if(held.begin(), held.end(), [](int16_t s) { return s != 0; }) - held.begin();
+  ASSERT_LT(first, held.size());
+  const size_t from = fs::file_size(capture);
+  Source(world, "Once", "Blip")->PlayOneShot();
+  world.Frame();
+  std::vector<int16_t> heard = Captured(from, held.size() + 8 * kBuffer);
+  auto start = std::find_if(heard.begin(), heard.end(), [](int16_t s) { return s != 0; });
+  ASSERT_NE(start, heard.end()) << "nothing was heard";
+  const size_t at = static_cast<size_t>(start - heard.begin());
+  ASSERT_LE(at + held.size() - first, heard.size());
+  EXPECT_TRUE(std::equal(held.begin() + static_cast<std::ptrdiff_t>(first), held.end(),
+                         heard.begin() + static_cast<std::ptrdiff_t>(at)));
+  // And then silence.
+  EXPECT_TRUE(std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(at + held.size() - first),
+                          heard.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST_F(Mixer, AChannelPerPlayingSourceAndPerOneShot) {

@@ -34,6 +34,17 @@ Clip RenderInSlices(const json& recipe, const std::string& source, int* slices =
   return synthesis.Finish();
 }
 
+// A sample as a level within [-1, 1].
+float Level(const Clip& c, size_t i) {
+  return c.samples[i] / kFullScale;
+}
+
+std::vector<float> Levels(const Clip& c) {
+  std::vector<float> levels(c.samples.size());
+  for (size_t i = 0; i < levels.size(); ++i) levels[i] = Level(c, i);
+  return levels;
+}
+
 size_t At(const Clip& c, double t) {
   return static_cast<size_t>(t * c.sampleRate);
 }
@@ -42,7 +53,7 @@ size_t At(const Clip& c, double t) {
 double MeasuredHz(const Clip& c, double t0, double t1) {
   std::vector<double> crossings;
   for (size_t i = At(c, t0); i + 1 < At(c, t1); ++i) {
-    float a = c.samples[i], b = c.samples[i + 1];
+    float a = Level(c, i), b = Level(c, i + 1);
     if (a < 0 && b >= 0) crossings.push_back(i + a / (a - b));
   }
   if (crossings.size() < 2) return 0;
@@ -52,7 +63,7 @@ double MeasuredHz(const Clip& c, double t0, double t1) {
 double PeakIn(const Clip& c, double t0, double t1) {
   float peak = 0;
   for (size_t i = At(c, t0); i < std::min(At(c, t1), c.samples.size()); ++i)
-    peak = std::max(peak, std::abs(c.samples[i]));
+    peak = std::max(peak, std::abs(Level(c, i)));
   return peak;
 }
 
@@ -60,7 +71,7 @@ double PeakIn(const Clip& c, double t0, double t1) {
 double Magnitude(const Clip& c, double hz) {
   double k = 2.0 * std::cos(2.0 * std::numbers::pi * hz / c.sampleRate);
   double s1 = 0, s2 = 0;
-  for (float x : c.samples) {
+  for (float x : Levels(c)) {
     double s0 = x + k * s1 - s2;
     s2 = s1;
     s1 = s0;
@@ -72,13 +83,13 @@ double Magnitude(const Clip& c, double hz) {
 float TypicalMaxStep(const Clip& c) {
   std::vector<float> steps;
   for (size_t i = 1; i < c.samples.size(); ++i)
-    steps.push_back(std::abs(c.samples[i] - c.samples[i - 1]));
+    steps.push_back(std::abs(Level(c, i) - Level(c, i - 1)));
   std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
   return steps[steps.size() * 99 / 100];
 }
 
 float LoopSeamStep(const Clip& c) {
-  return std::abs(c.samples.front() - c.samples.back());
+  return std::abs(Level(c, 0) - Level(c, c.samples.size() - 1));
 }
 
 TEST(SynthPitch, EveryWaveAndPitchSpellingPlaysItsFrequency) {
@@ -138,8 +149,8 @@ TEST(SynthEnvelope, SegmentsReachTheirLevelsOnTime) {
                        (c.linear ? "true" : "false") + "}}]}");
     EXPECT_NEAR(clip.Duration(), 0.6, 1.0 / clip.sampleRate);
     EXPECT_NEAR(PeakIn(clip, c.t - 0.001, c.t + 0.001), c.level, 0.02);
-    EXPECT_LT(std::abs(clip.samples.front()), 1e-3);
-    EXPECT_LT(std::abs(clip.samples.back()), 1e-3);
+    EXPECT_LT(std::abs(Level(clip, 0)), 1e-3);
+    EXPECT_LT(std::abs(Level(clip, clip.samples.size() - 1)), 1e-3);
   }
 }
 
@@ -147,7 +158,7 @@ TEST(SynthEnvelope, LayerWithoutLengthFillsAClipWithADurationAndIsAHitWithout) {
   Clip filled = Render(R"({"duration":0.31,"layers":[{"wave":"sine","freq":880}]})");
   EXPECT_NEAR(filled.Duration(), 0.31, 1.0 / filled.sampleRate);
   EXPECT_NEAR(PeakIn(filled, 0.24, 0.25), 0.9, 0.01);  // held until the release must begin
-  EXPECT_LT(std::abs(filled.samples.back()), 1e-3);
+  EXPECT_LT(std::abs(Level(filled, filled.samples.size() - 1)), 1e-3);
 
   Clip hit = Render(R"({"layers":[{"wave":"sine","freq":880,
       "env":{"attack":0.01,"decay":0.1,"sustain":0.5,"release":0.2}}]})");
@@ -184,21 +195,21 @@ TEST(SynthFilter, SweepOpensTheFilterOverTheVoice) {
   auto roughness = [&](double t0, double t1) {
     double sum = 0;
     for (size_t i = At(clip, t0) + 1; i < At(clip, t1); ++i)
-      sum += std::abs(clip.samples[i] - clip.samples[i - 1]);
+      sum += std::abs(Level(clip, i) - Level(clip, i - 1));
     return sum;
   };
   EXPECT_GT(roughness(0.85, 0.95), 5 * roughness(0.05, 0.15));
 }
 
 TEST(SynthLevel, MixPeaksExactlyAtThePeakSetting) {
-  for (double peak : {0.9, 0.4}) {
+  for (double peak : {1.0, 0.9, 0.4}) {
     Clip clip = Render(R"({"peak":)" + std::to_string(peak) + R"(,"layers":[
         {"wave":"square","freq":110,"gain":10,"length":0.3},
         {"wave":"saw","freq":111,"gain":10,"length":0.3},
         {"wave":"noise","gain":10,"length":0.3}]})");
     float max = 0;
-    for (float s : clip.samples) max = std::max(max, std::abs(s));
-    EXPECT_NEAR(max, peak, 1e-6);
+    for (float s : Levels(clip)) max = std::max(max, std::abs(s));
+    EXPECT_NEAR(max, peak, 1 / kFullScale);  // to a step of the 16-bit samples
   }
 }
 
@@ -216,7 +227,7 @@ std::vector<double> Onsets(const Clip& c, float threshold) {
   std::vector<double> onsets;
   size_t quiet = At(c, 0.01), lastLoud = 0;
   for (size_t i = 0; i < c.samples.size(); ++i) {
-    if (std::abs(c.samples[i]) < threshold) continue;
+    if (std::abs(Level(c, i)) < threshold) continue;
     if (onsets.empty() || i - lastLoud > quiet) onsets.push_back(double(i) / c.sampleRate);
     lastLoud = i;
   }
@@ -248,8 +259,8 @@ TEST(SynthRepeat, NoiseCopiesAreNotReplays) {
   Clip clip = Render(R"({"layers":[{"wave":"noise","length":0.05,"env":{"attack":0,"release":0},
       "repeat":{"every":0.1,"count":2}}]})");
   size_t copy = At(clip, 0.1);
-  std::vector<float> first(clip.samples.begin(), clip.samples.begin() + copy / 2);
-  std::vector<float> second(clip.samples.begin() + copy, clip.samples.begin() + copy + copy / 2);
+  std::vector<Sample> first(clip.samples.begin(), clip.samples.begin() + copy / 2);
+  std::vector<Sample> second(clip.samples.begin() + copy, clip.samples.begin() + copy + copy / 2);
   EXPECT_NE(first, second);
 }
 
@@ -460,7 +471,7 @@ TEST(GameSounds, EveryRecipeIsAudibleUnclippedAndClickFree) {
     SCOPED_TRACE(name);
     double energy = 0;
     float peak = 0;
-    for (float s : clip.samples) {
+    for (float s : Levels(clip)) {
       energy += s * s;
       peak = std::max(peak, std::abs(s));
     }
@@ -470,8 +481,8 @@ TEST(GameSounds, EveryRecipeIsAudibleUnclippedAndClickFree) {
     if (clip.loop) {
       EXPECT_LE(LoopSeamStep(clip), TypicalMaxStep(clip));
     } else {
-      EXPECT_LT(std::abs(clip.samples.front()), 0.05f);
-      EXPECT_LT(std::abs(clip.samples.back()), 0.01f);
+      EXPECT_LT(std::abs(Level(clip, 0)), 0.05f);
+      EXPECT_LT(std::abs(Level(clip, clip.samples.size() - 1)), 0.01f);
     }
   }
 }

@@ -2,6 +2,7 @@
 // Sound clips synthesised from recipe files (assets/sounds/*.json, format in the README there).
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,11 +11,16 @@
 
 namespace engine::audio {
 
+// A sample as the audio device plays it: signed 16-bit, full scale at +-32767. The mixer plays a
+// clip's own samples, so a clip is held once, in the smallest form the device takes.
+using Sample = std::int16_t;
+constexpr float kFullScale = 32767.0f;
+
 struct Clip {
   int sampleRate = 44100;
   int channels = 1;
   std::size_t frames = 0;      // the length, known before (and without) the samples
-  std::vector<float> samples;  // interleaved, within [-1, 1]; empty in a measured clip
+  std::vector<Sample> samples;  // interleaved; empty in a measured clip
   bool loop = false;           // meant to play looped; its end joins its start seamlessly
   double Duration() const;
 };

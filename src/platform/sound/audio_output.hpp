@@ -1,6 +1,8 @@
 #pragma once
 // Where the audio sources' logical state becomes sound. The audio system hands the output every
 // source once a frame; the output follows that state by comparing it with what it saw last.
+// It may play a clip's samples where they are, without a copy: an output goes before the clips it
+// was handed.
 #include <compare>
 #include <cstdint>
 #include <span>

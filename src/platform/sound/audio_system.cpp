@@ -9,6 +9,11 @@ AudioSystem::AudioSystem(std::filesystem::path soundsDir, std::unique_ptr<AudioO
       clips_(std::move(soundsDir), output_->audible() ? ClipLibrary::Samples::kBackground
                                                       : ClipLibrary::Samples::kNone) {}
 
+// The output stops playing before the clips whose samples it plays go.
+AudioSystem::~AudioSystem() {
+  output_.reset();
+}
+
 void AudioSystem::Refresh(World& world) {
   live_.clear();
   frames_.clear();

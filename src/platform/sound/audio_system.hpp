@@ -24,6 +24,7 @@ namespace engine {
 class AudioSystem : public FrameSystem {
  public:
   AudioSystem(std::filesystem::path soundsDir, std::unique_ptr<AudioOutput> output);
+  ~AudioSystem() override;
 
   void Advance(World& world, float dt) override;
   void SceneUnloaded(World& world) override { Refresh(world); }

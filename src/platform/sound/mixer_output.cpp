@@ -98,8 +98,8 @@ class MixerOutput : public AudioOutput {
     int channel;
     SourceKey owner;
   };
-  struct Converted {
-    std::vector<Uint8> data;
+  struct Playable {
+    std::vector<Uint8> data;  // a converted copy; empty while the chunk reads the clip itself
     Mix_Chunk* chunk = nullptr;
   };
 
@@ -173,13 +173,21 @@ class MixerOutput : public AudioOutput {
     return static_cast<int>(first);
   }
 
-  // The clip converted to the device's format, once per clip.
+  // The clip as the mixer plays it, once per clip: its own samples where the device takes them
+  // as they are (the game's clips are all made so), else a copy converted to the device's format.
   Mix_Chunk* Chunk(const audio::Clip& clip) {
     auto [it, fresh] = chunks_.try_emplace(&clip);
-    Converted& c = it->second;
+    Playable& c = it->second;
     if (!fresh) return c.chunk;
+    if (clip.samples.empty()) return nullptr;
+    if (format_ == AUDIO_S16SYS && channels_ == clip.channels && frequency_ == clip.sampleRate) {
+      // The mixer only reads a chunk it did not allocate, and the clip outlives this output.
+      auto* bytes = reinterpret_cast<Uint8*>(const_cast<audio::Sample*>(clip.samples.data()));
+      c.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples.size() * 2));
+      return c.chunk;
+    }
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
                            format_, static_cast<Uint8>(channels_), frequency_);
     if (!stream) return nullptr;
     // Room for the converted clip at once: growing it would copy a long clip over and over.
@@ -198,7 +206,8 @@ class MixerOutput : public AudioOutput {
     constexpr size_t kBlock = 16384;
     for (size_t i = 0; i < clip.samples.size(); i += kBlock) {
       size_t n = std::min(kBlock, clip.samples.size() - i);
-      SDL_AudioStreamPut(stream, clip.samples.data() + i, static_cast<int>(n * sizeof(float)));
+      SDL_AudioStreamPut(stream, clip.samples.data() + i,
+                         static_cast<int>(n * sizeof(audio::Sample)));
       drain();
     }
     SDL_AudioStreamFlush(stream);
@@ -211,12 +220,12 @@ class MixerOutput : public AudioOutput {
 
   int frequency_ = kFrequency;
   Uint16 format_ = AUDIO_S16SYS;
-  int channels_ = 2;
+  int channels_ = 1;
   bool paused_ = false;
   std::vector<bool> owned_;  // by channel: a voice holds it
   std::map<SourceKey, Voice> voices_;
   std::vector<Ringing> ringing_;
-  std::map<const audio::Clip*, Converted> chunks_;
+  std::map<const audio::Clip*, Playable> chunks_;
 };
 
 std::unique_ptr<AudioOutput> OpenDevice(std::string& error) {
@@ -224,8 +233,10 @@ std::unique_ptr<AudioOutput> OpenDevice(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  // 16-bit: what every device plays, and half the memory of float for the converted clips.
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+  // The clips' own format, so that the mixer plays them without a converted copy: 16-bit, what
+  // every device plays, and mono, as every clip is (the audio library spreads it over the
+  // speakers, the same on each).
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 1, kBufferFrames, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
