@@ -1,8 +1,7 @@
-// Renders a sound recipe to a 16-bit mono WAV, so a recipe can be checked with audio tools before
-// the game loads it.
+// Renders a sound recipe to a 16-bit mono WAV, the samples the game plays, so a recipe can be
+// checked with audio tools before the game loads it.
 //   render_sound RECIPE.json OUT.wav [--repeat N]
 // --repeat writes a looping clip N times in a row, which puts its loop points in the file.
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +36,8 @@ bool WriteWav(const std::string& path, const engine::audio::Clip& clip, int repe
   out.write("data", 4);
   Put(out, dataBytes, 4);
   for (int r = 0; r < repeat; ++r)
-    for (float s : clip.samples) {
-      long v = std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767.0f);
-      Put(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(v)) & 0xFFFF, 2);
-    }
+    for (engine::audio::Sample s : clip.samples)
+      Put(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)), 2);
   return static_cast<bool>(out);
 }
 
