@@ -3,15 +3,21 @@
 // text and particles.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "platform/collider.hpp"
 #include "platform/particles.hpp"
 #include "platform/presenter.hpp"
+#include "platform/render/animator.hpp"
 #include "platform/render/clip_rect.hpp"
 #include "platform/render/debug_marks.hpp"
 #include "platform/render/debug_overlay.hpp"
@@ -645,6 +651,69 @@ TEST_F(RenderPixels, ASpriteBiggerThanThePictureKeepsOnlyWhatThePictureShows) {
   // Back: drawn from the wider texture, the picture is the one the cut texture drew.
   wide.localPosition.x = 0;
   EXPECT_TRUE(draw() == cut);
+}
+
+TEST_F(RenderPixels, PixelsFromTheDiskCacheAreUploadedBandByBandAsTheyWereMade) {
+  Sprite("Wide", "wide", {0, 0});
+  // 700 x 400 texels, cut below to a part that starts off a band's edge on both axes.
+  const std::vector<Uint32> plain = Canvas(480, 270, assets).Pixels(world);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("foodtruck-bands-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    Canvas first(480, 270, assets);  // rasterises it into the cache
+    first.renderer().sprites().UseCache(dir);
+    first.Draw(world);
+  }
+  Canvas canvas(480, 270, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  sprites.UseCache(dir);
+  // Made by a worker (this thread never runs the job), so it comes packed and is uploaded a band
+  // at a time, cut to a part that holds what the frame shows.
+  const engine::SpriteCrop crop{0.125f, 0.125f, 0.875f, 0.875f};
+  std::optional<engine::SpriteLibrary::Image> image;
+  for (int i = 0; i < 1000 && !image; ++i) {
+    image = sprites.FindIfMade("t", "wide", crop);
+    if (!image) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->origin.x, 87);
+  EXPECT_EQ(image->origin.y, 50);
+  EXPECT_EQ(sprites.textureBytes(), size_t{526} * 300 * 4);
+  EXPECT_TRUE(canvas.Pixels(world) == plain) << "the same picture as drawn from its own pixels";
+  EXPECT_EQ(sprites.textureBytes(), size_t{526} * 300 * 4) << "not made again";
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderPixels, AnAnimationPlayedOnceHoldsOnlyTheFramesItShowsNext) {
+  SpriteRenderer* s = Sprite("Hat", "halves", {0, 0});
+  auto* a = s->gameObject().Add<engine::SpriteAnimator>();
+  a->collection = "t";
+  const std::vector<std::string> frames = {"halves", "corner", "stripes", "dot"};
+  a->clips = {{"pop", frames, 10, false}, {"spin", frames, 10, true}};
+  Canvas canvas(960, 540, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  auto held = [&] {
+    canvas.Draw(world);
+    sprites.Settle();
+    std::string out;
+    for (const std::string& f : frames) out += sprites.Holds("t", f) ? "+" : "-";
+    return out;
+  };
+  a->Play("pop");
+  EXPECT_EQ(held(), "+++-") << "the frame shown and the next two";
+  a->Advance(0.1f);
+  held();
+  EXPECT_EQ(held(), "-+++") << "a frame shown goes at once";
+  a->Advance(0.2f);
+  held();
+  EXPECT_EQ(held(), "---+");
+  // A looping clip shows every frame again: all are kept.
+  a->Play("spin");
+  EXPECT_EQ(held(), "++++");
+  a->Advance(0.25f);
+  held();
+  EXPECT_EQ(held(), "++++");
 }
 
 TEST_F(RenderPixels, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {

@@ -67,18 +67,41 @@ class SpriteCacheTest : public ::testing::Test {
 
 TEST_F(SpriteCacheTest, WhatIsStoredComesBackPixelForPixel) {
   SpriteCache cache(dir);
-  for (bool seeThrough : {false, true}) {
-    SDL_Surface* s = Pattern(37, 11, seeThrough);
-    std::string key = seeThrough ? "a" : "b";
-    EXPECT_FALSE(cache.Load(key));
-    cache.Store(key, {s, !seeThrough});
-    auto back = cache.Load(key);
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(SamePixels(s, back->surface));
-    EXPECT_EQ(back->opaque, !seeThrough);
-    SDL_FreeSurface(back->surface);
-    SDL_FreeSurface(s);
-  }
+  // Less than a band of rows, and several bands with a short last one.
+  for (int h : {11, 2 * engine::PackedPicture::kRows + 5})
+    for (bool seeThrough : {false, true}) {
+      SCOPED_TRACE(std::to_string(h) + (seeThrough ? " rows, see-through" : " rows"));
+      SDL_Surface* s = Pattern(37, h, seeThrough);
+      std::string key = std::to_string(h) + (seeThrough ? "a" : "b");
+      EXPECT_FALSE(cache.Load(key));
+      EXPECT_FALSE(cache.LoadPacked(key));
+      cache.Store(key, {s, !seeThrough});
+      auto back = cache.Load(key);
+      ASSERT_TRUE(back);
+      EXPECT_TRUE(SamePixels(s, back->surface));
+      EXPECT_EQ(back->opaque, !seeThrough);
+      SDL_FreeSurface(back->surface);
+      // Packed, band by band: the same rows, and whether the outermost ring is opaque.
+      auto packed = cache.LoadPacked(key);
+      ASSERT_TRUE(packed);
+      EXPECT_EQ(packed->w(), 37);
+      EXPECT_EQ(packed->h(), h);
+      EXPECT_EQ(packed->opaque(), !seeThrough);
+      EXPECT_EQ(packed->ringOpaque(), !seeThrough);
+      std::vector<char> band(37 * 4 * engine::PackedPicture::kRows);
+      int row = 0;
+      for (int i = 0; i < packed->bands(); ++i) {
+        ASSERT_TRUE(packed->Decode(i, band.data()));
+        for (int y = 0; y < packed->RowsOf(i); ++y, ++row)
+          EXPECT_EQ(std::memcmp(band.data() + y * 37 * 4,
+                                static_cast<const char*>(s->pixels) + row * s->pitch, 37 * 4),
+                    0)
+              << "row " << row;
+      }
+      EXPECT_EQ(row, h);
+      EXPECT_FALSE(packed->Decode(packed->bands(), band.data()));
+      SDL_FreeSurface(s);
+    }
 }
 
 TEST_F(SpriteCacheTest, ADamagedFileIsAMissAndIsWrittenAgain) {
@@ -116,6 +139,7 @@ TEST_F(SpriteCacheTest, ADamagedFileIsAMissAndIsWrittenAgain) {
     SCOPED_TRACE(c.what);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_FALSE(cache.Load("k"));
+    EXPECT_FALSE(cache.LoadPacked("k"));
   }
   cache.Store("k", {s, true});
   auto back = cache.Load("k");

@@ -35,6 +35,7 @@ class SpriteAnimator : public Component {
   void Stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   const std::string& currentClip() const { return current_; }
+  int currentFrame() const { return frame_; }  // of the current clip
   const Clip* FindClip(const std::string& name) const;
 
   // For the animator system: advances the clip, switches the sprite, fires the completion.

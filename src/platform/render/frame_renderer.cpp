@@ -23,6 +23,8 @@ constexpr Color kHeldTint{0.8f, 0.8f, 0.8f, 1};
 // World units around the picture within which a sprite is made ahead of showing: a few frames of
 // a fast slide-in.
 constexpr float kNearUnits = 1;
+// Frames of an animation played once that are made ahead of the one it shows.
+constexpr int kFramesAhead = 2;
 
 // Every sprite the world's objects may show, hidden ones too.
 std::vector<SpriteLibrary::Key> SpritesOf(const World& world) {
@@ -223,11 +225,21 @@ void FrameRenderer::WantSprites(const DrawItem& item, const ScreenRect& picture,
   if (item.kind != DrawItem::Kind::Sprite || !OnScreen(item, near)) return;
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
   sprites_.Want(s.collection, s.sprite, OnScreen(item, picture), CropOf(item));
-  // The frames still to come of a playing animation.
+  // A playing animation: a looping clip's frames all come again; a clip played once needs only
+  // the next few, and the frames it has shown go.
   const auto* a = item.object->Get<SpriteAnimator>();
   if (!a || !a->isPlaying()) return;
-  if (const SpriteAnimator::Clip* clip = a->FindClip(a->currentClip()))
-    for (const std::string& f : clip->frames) sprites_.Want(a->collection, f);
+  const SpriteAnimator::Clip* clip = a->FindClip(a->currentClip());
+  if (!clip) return;
+  const int frames = static_cast<int>(clip->frames.size());
+  for (int i = 0; i < frames; ++i) {
+    const std::string& f = clip->frames[static_cast<size_t>(i)];
+    const int ahead = i - a->currentFrame();
+    if (clip->loop || (ahead > 0 && ahead <= kFramesAhead))
+      sprites_.Want(a->collection, f);
+    else if (ahead < 0)
+      sprites_.Done(a->collection, f);
+  }
 }
 
 std::vector<TextAhead::Text> FrameRenderer::TextsOf(const World& world, Viewport viewport) {

@@ -64,12 +64,19 @@ std::string CacheKeyOf(const SpriteInfo& sprite, float scale, int maxSide) {
 }
 
 SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
-                                 const SpriteCache* cache) {
+                                 const SpriteCache* cache, bool packed) {
   SpritePixels out;
   std::string key;
   if (cache) {
     key = CacheKeyOf(sprite, scale, maxSide);
-    if (std::optional<SpriteCache::Pixels> hit = cache->Load(key)) {
+    if (packed) {
+      if (std::optional<PackedPicture> hit = cache->LoadPacked(key)) {
+        out.opaque = hit->opaque();
+        out.solid = out.opaque && hit->ringOpaque();
+        out.packed = std::make_shared<const PackedPicture>(std::move(*hit));
+        return out;
+      }
+    } else if (std::optional<SpriteCache::Pixels> hit = cache->Load(key)) {
       out.surface = hit->surface;
       out.opaque = hit->opaque;
       out.solid = out.opaque && RingOpaque(out.surface);

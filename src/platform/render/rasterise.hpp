@@ -3,6 +3,7 @@
 // scale, PNGs stretched to it. The surface is RGBA32 with straight alpha.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/render/sprite_cache.hpp"
@@ -15,7 +16,8 @@ SDL_Surface* RasteriseSprite(const SpriteInfo& sprite, float scale, std::string&
 
 // A sprite's pixels as its texture should hold them.
 struct SpritePixels {
-  SDL_Surface* surface = nullptr;  // nullptr: `error` says why
+  SDL_Surface* surface = nullptr;  // nullptr: `error` says why, unless `packed` holds them
+  std::shared_ptr<const PackedPicture> packed;
   bool opaque = false;  // fully opaque inside its outermost pixel ring: nothing behind shows
   bool solid = false;   // and on that ring too: no pixel needs blending
   std::string error;
@@ -28,9 +30,10 @@ inline constexpr int kMaxRasterSide = 8192;
 // fewer pixels), and a sprite of one colour all over (a dimming cover, a white sheet) as a small
 // square of it, which stretches to the same picture for a fraction of the memory. With a cache,
 // pixels made before at this size are read from it, and new ones are kept there. CacheKeyOf is
-// the key they are kept under.
+// the key they are kept under. With `packed`, pixels found in the cache come back as it keeps
+// them, to be decoded a band at a time as they are uploaded.
 SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxSide,
-                                 const SpriteCache* cache = nullptr);
+                                 const SpriteCache* cache = nullptr, bool packed = false);
 
 std::string CacheKeyOf(const SpriteInfo& sprite, float scale, int maxSide);
 

@@ -19,11 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[8] = {'F', 'T', 'S', 'P', 'R', 'I', 'T', 'E'};
-constexpr std::uint32_t kVersion = 1;  // of the file layout and of how sprites are rasterised
+constexpr std::uint32_t kVersion = 2;  // of the file layout and of how sprites are rasterised
 
+// Then the compressed size of each band of PackedPicture::kRows rows, then the bands.
 struct Header {
   char magic[8];
-  std::uint32_t version, w, h, opaque, rawBytes, packedBytes;
+  std::uint32_t version, w, h, opaque, rawBytes, packedBytes;  // packed: all after the header
 };
 
 std::uint64_t Fnv1a(const std::string& bytes, std::uint64_t h = 0xcbf29ce484222325ull) {
@@ -75,42 +76,103 @@ bool SpriteCache::Has(const std::string& key) const {
                           fs::exists(FileOf(key), ec));
 }
 
-std::optional<SpriteCache::Pixels> SpriteCache::Load(const std::string& key) const {
+template <class T, class F>
+std::optional<T> SpriteCache::Find(const std::string& key, F&& finish) const {
   if (key.empty()) return std::nullopt;
   if (!shipped_.empty())
-    if (std::optional<Pixels> p = LoadFile(shipped_ / (key + ".sprite"), false)) return p;
-  return LoadFile(FileOf(key), true);
+    if (std::optional<PackedPicture> p = Open(shipped_ / (key + ".sprite")))
+      if (std::optional<T> done = finish(*p)) return done;
+  std::optional<PackedPicture> p = Open(FileOf(key));
+  std::optional<T> done = p ? finish(*p) : std::nullopt;
+  std::error_code ec;
+  if (done)
+    fs::last_write_time(FileOf(key), fs::file_time_type::clock::now(), ec);  // recently used
+  return done;
 }
 
-std::optional<SpriteCache::Pixels> SpriteCache::LoadFile(const fs::path& file, bool touch) const {
+std::optional<SpriteCache::Pixels> SpriteCache::Load(const std::string& key) const {
+  return Find<Pixels>(key, [](const PackedPicture& packed) -> std::optional<Pixels> {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, packed.w(), packed.h(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return std::nullopt;
+    // Straight into the surface when its rows lie end to end, as they do for RGBA32.
+    const size_t row = static_cast<size_t>(packed.w()) * 4;
+    std::vector<char> band(Packed(*s) ? 0 : row * PackedPicture::kRows);
+    for (int i = 0; i < packed.bands(); ++i) {
+      char* top =
+          static_cast<char*>(s->pixels) + static_cast<size_t>(i) * PackedPicture::kRows * s->pitch;
+      if (!packed.Decode(i, Packed(*s) ? top : band.data())) {
+        SDL_FreeSurface(s);
+        return std::nullopt;
+      }
+      if (!Packed(*s))
+        for (int y = 0; y < packed.RowsOf(i); ++y)
+          std::memcpy(top + static_cast<size_t>(y) * s->pitch, band.data() + y * row, row);
+    }
+    return Pixels{s, packed.opaque()};
+  });
+}
+
+std::optional<PackedPicture> SpriteCache::LoadPacked(const std::string& key) const {
+  return Find<PackedPicture>(key, [](PackedPicture& p) -> std::optional<PackedPicture> {
+    // Every band decodes to its full size (else the file is damaged), one band at a time; the
+    // ring is looked at on the way.
+    const size_t row = static_cast<size_t>(p.w_) * 4;
+    std::vector<char> band(row * PackedPicture::kRows);
+    bool ring = true;
+    auto opaqueAt = [&](int y, int x) {
+      return static_cast<unsigned char>(band[y * row + x * 4 + 3]) == 255;
+    };
+    for (int i = 0; i < p.bands(); ++i) {
+      if (!p.Decode(i, band.data())) return std::nullopt;
+      for (int y = 0; y < p.RowsOf(i) && ring; ++y) {
+        const int picY = i * PackedPicture::kRows + y;
+        if (picY == 0 || picY == p.h_ - 1)
+          for (int x = 0; x < p.w_ && ring; ++x) ring = opaqueAt(y, x);
+        ring = ring && opaqueAt(y, 0) && opaqueAt(y, p.w_ - 1);
+      }
+    }
+    p.ringOpaque_ = ring;
+    return std::move(p);
+  });
+}
+
+bool PackedPicture::Decode(int band, char* into) const {
+  if (band < 0 || band >= bands()) return false;
+  const int raw = RowsOf(band) * w_ * 4;
+  return LZ4_decompress_safe(file_.data() + at_[band], into,
+                             static_cast<int>(at_[band + 1] - at_[band]), raw) == raw;
+}
+
+std::optional<PackedPicture> SpriteCache::Open(const fs::path& file) const {
   std::optional<std::string> data = ReadAll(file);
   Header h{};
   if (!data || data->size() < sizeof h) return std::nullopt;
   std::memcpy(&h, data->data(), sizeof h);
-  const std::uint64_t pixels = std::uint64_t{h.w} * h.h * 4;
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion || h.w == 0 ||
-      h.h == 0 || h.w > 16384 || h.h > 16384 || h.rawBytes != pixels ||
-      h.packedBytes != data->size() - sizeof h || h.packedBytes > INT32_MAX)
+      h.h == 0 || h.w > 16384 || h.h > 16384 || h.rawBytes != std::uint64_t{h.w} * h.h * 4 ||
+      h.packedBytes != data->size() - sizeof h)
     return std::nullopt;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.w), static_cast<int>(h.h),
-                                                  32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return std::nullopt;
-  // Straight into the surface when its rows lie end to end, as they do for RGBA32.
-  std::vector<char> raw(Packed(*s) ? 0 : h.rawBytes);
-  char* into = Packed(*s) ? static_cast<char*>(s->pixels) : raw.data();
-  int got = LZ4_decompress_safe(data->data() + sizeof h, into, static_cast<int>(h.packedBytes),
-                                static_cast<int>(h.rawBytes));
-  if (got != static_cast<int>(h.rawBytes)) {
-    SDL_FreeSurface(s);
-    return std::nullopt;
+  PackedPicture p;
+  p.w_ = static_cast<int>(h.w);
+  p.h_ = static_cast<int>(h.h);
+  p.opaque_ = h.opaque != 0;
+  // The bands' sizes, then the bands.
+  const size_t bands = (h.h + PackedPicture::kRows - 1) / PackedPicture::kRows;
+  size_t at = sizeof h + bands * sizeof(std::uint32_t);
+  if (data->size() < at) return std::nullopt;
+  p.at_.reserve(bands + 1);
+  for (size_t i = 0; i < bands; ++i) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, data->data() + sizeof h + i * sizeof n, sizeof n);
+    p.at_.push_back(static_cast<std::uint32_t>(at));
+    at += n;
+    if (at > data->size()) return std::nullopt;
   }
-  if (!Packed(*s))
-    for (std::uint32_t y = 0; y < h.h; ++y)
-      std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                  raw.data() + static_cast<size_t>(y) * h.w * 4, h.w * 4);
-  std::error_code ec;
-  if (touch) fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // recently used
-  return Pixels{s, h.opaque != 0};
+  if (at != data->size()) return std::nullopt;
+  p.at_.push_back(static_cast<std::uint32_t>(at));
+  p.file_ = std::move(*data);
+  return p;
 }
 
 void SpriteCache::Store(const std::string& key, const Pixels& pixels) const {
@@ -123,18 +185,27 @@ void SpriteCache::Store(const std::string& key, const Pixels& pixels) const {
   h.h = static_cast<std::uint32_t>(s->h);
   h.opaque = pixels.opaque ? 1 : 0;
   h.rawBytes = h.w * h.h * 4;
-  std::vector<char> raw(Packed(*s) ? 0 : h.rawBytes);
-  if (!Packed(*s))
-    for (std::uint32_t y = 0; y < h.h; ++y)
-      std::memcpy(raw.data() + static_cast<size_t>(y) * h.w * 4,
-                  static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                  h.w * 4);
-  const char* from = Packed(*s) ? static_cast<const char*>(s->pixels) : raw.data();
-  std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(h.rawBytes))));
-  int n = LZ4_compress_default(from, packed.data(), static_cast<int>(h.rawBytes),
-                               static_cast<int>(packed.size()));
-  if (n <= 0) return;
-  h.packedBytes = static_cast<std::uint32_t>(n);
+  // Each band on its own, its rows end to end.
+  const size_t row = static_cast<size_t>(h.w) * 4;
+  std::vector<char> raw(row * PackedPicture::kRows);
+  std::vector<std::uint32_t> sizes;
+  std::string bands;
+  for (int top = 0; top < s->h; top += PackedPicture::kRows) {
+    const int rows = std::min(PackedPicture::kRows, s->h - top);
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(raw.data() + y * row,
+                  static_cast<const char*>(s->pixels) + static_cast<size_t>(top + y) * s->pitch,
+                  row);
+    const int size = static_cast<int>(row) * rows;
+    std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(size)));
+    int n = LZ4_compress_default(raw.data(), packed.data(), size, static_cast<int>(packed.size()));
+    if (n <= 0) return;
+    sizes.push_back(static_cast<std::uint32_t>(n));
+    bands.append(packed.data(), static_cast<size_t>(n));
+  }
+  const size_t table = sizes.size() * sizeof(std::uint32_t);
+  if (table + bands.size() > INT32_MAX) return;
+  h.packedBytes = static_cast<std::uint32_t>(table + bands.size());
   // Written aside and renamed, so a reader never sees half a file.
   std::ostringstream suffix;
   suffix << ".tmp-" << std::this_thread::get_id();
@@ -142,7 +213,8 @@ void SpriteCache::Store(const std::string& key, const Pixels& pixels) const {
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(packed.data(), n);
+    out.write(reinterpret_cast<const char*>(sizes.data()), static_cast<std::streamsize>(table));
+    out.write(bands.data(), static_cast<std::streamsize>(bands.size()));
     if (!out) {
       out.close();
       std::error_code ec;

@@ -12,12 +12,38 @@
 // the common window sizes and installed with it, read-only, looked in first.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+// A picture as the cache keeps it: RGBA32 rows, compressed in bands of kRows rows.
+class PackedPicture {
+ public:
+  static constexpr int kRows = 32;
+
+  int w() const { return w_; }
+  int h() const { return h_; }
+  bool opaque() const { return opaque_; }
+  // The outermost ring of pixels is all opaque too.
+  bool ringOpaque() const { return ringOpaque_; }
+  int bands() const { return static_cast<int>(at_.size()) - 1; }
+  // Rows of band `i`: kRows, fewer in the last.
+  int RowsOf(int band) const { return std::min(kRows, h_ - band * kRows); }
+  // Decodes band `i` into `into`: RowsOf(i) rows of w() * 4 bytes, end to end.
+  bool Decode(int band, char* into) const;
+
+ private:
+  friend class SpriteCache;
+  std::string file_;
+  std::vector<std::uint32_t> at_;  // where each band's bytes start in file_, then the end
+  int w_ = 0, h_ = 0;
+  bool opaque_ = false, ringOpaque_ = false;
+};
 
 class SpriteCache {
  public:
@@ -37,6 +63,8 @@ class SpriteCache {
   static std::string KeyOf(const std::filesystem::path& spriteFile, int w, int h);
 
   std::optional<Pixels> Load(const std::string& key) const;
+  // The same, still packed: checked band by band (a damaged file is a miss) but not kept whole.
+  std::optional<PackedPicture> LoadPacked(const std::string& key) const;
   // Whether pixels are kept for the key, without reading them.
   bool Has(const std::string& key) const;
   // Failures (a full disk, a read-only folder) only mean the next run rasterises again.
@@ -46,7 +74,11 @@ class SpriteCache {
 
  private:
   std::filesystem::path FileOf(const std::string& key) const;
-  std::optional<Pixels> LoadFile(const std::filesystem::path& file, bool touch) const;
+  // The file's header and bands, not yet decoded.
+  std::optional<PackedPicture> Open(const std::filesystem::path& file) const;
+  // The shipped file, else the player's, that `finish` takes (a damaged one it does not).
+  template <class T, class F>
+  std::optional<T> Find(const std::string& key, F&& finish) const;
   void Trim() const;
 
   std::filesystem::path dir_;

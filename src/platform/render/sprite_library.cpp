@@ -64,6 +64,24 @@ SpriteLibrary::Crop Merge(const SpriteLibrary::Crop& had, const SpriteLibrary::C
   return c;
 }
 
+// The part of a packed picture a texture holds, a band at a time: only one band of it is ever
+// decoded at once.
+bool UploadBands(SDL_Texture* t, const PackedPicture& p, const SDL_Rect& part) {
+  constexpr int kRows = PackedPicture::kRows;
+  const size_t row = static_cast<size_t>(p.w()) * 4;
+  std::vector<char> band(row * kRows);
+  for (int i = part.y / kRows; i * kRows < part.y + part.h; ++i) {
+    if (!p.Decode(i, band.data())) return false;
+    const int top = i * kRows;
+    const int y0 = std::max(top, part.y), y1 = std::min(top + p.RowsOf(i), part.y + part.h);
+    const SDL_Rect rows{0, y0 - part.y, part.w, y1 - y0};
+    if (SDL_UpdateTexture(t, &rows, band.data() + (y0 - top) * row + part.x * 4,
+                          static_cast<int>(row)) != 0)
+      return false;
+  }
+  return true;
+}
+
 bool Ready(const std::shared_future<SpritePixels>& f) {
   return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
@@ -152,11 +170,11 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
     ahead_.erase(ahead);
     return &e;
   }
-  e.job->make = [info, scale, maxSide, cache = cache_] {
-    return RasteriseForTexture(*info, scale, maxSide, cache.get());
+  e.job->make = [info, scale, maxSide, cache = cache_](bool worker) {
+    return RasteriseForTexture(*info, scale, maxSide, cache.get(), worker);
   };
   e.pending = e.job->done.get_future().share();
-  workers_.Post([job = e.job] { job->Run(); }, urgent);
+  workers_.Post([job = e.job] { job->Run(true); }, urgent);
   return &e;
 }
 
@@ -165,34 +183,38 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
   e.job.reset();
   e.pending = {};
   SDL_Surface* from = pixels.surface;
-  SDL_Rect part{0, 0, from ? from->w : 0, from ? from->h : 0};
+  const PackedPicture* packed = pixels.packed.get();
+  const int w = from ? from->w : packed ? packed->w() : 0;
+  const int h = from ? from->h : packed ? packed->h() : 0;
+  SDL_Rect part{0, 0, w, h};
   // Cut only a picture at its full size: not one of a single colour (a small square stretched),
   // nor one the renderer's largest texture made smaller.
-  const SpriteInfo* info = from ? Info(key.first, key.second) : nullptr;
-  if (info && from->w == static_cast<int>(std::lround(info->sizePx.x * scale_)) &&
-      from->h == static_cast<int>(std::lround(info->sizePx.y * scale_))) {
+  const SpriteInfo* info = w > 0 ? Info(key.first, key.second) : nullptr;
+  if (info && w == static_cast<int>(std::lround(info->sizePx.x * scale_)) &&
+      h == static_cast<int>(std::lround(info->sizePx.y * scale_))) {
     int x1 = 0, y1 = 0;
-    Span(e.crop.u0, e.crop.u1, from->w, part.x, x1);
-    Span(e.crop.v0, e.crop.v1, from->h, part.y, y1);
+    Span(e.crop.u0, e.crop.u1, w, part.x, x1);
+    Span(e.crop.v0, e.crop.v1, h, part.y, y1);
     part.w = x1 - part.x;
     part.h = y1 - part.y;
   }
   SDL_Texture* t = nullptr;
   if (from && part.w == from->w && part.h == from->h) {
     t = SDL_CreateTextureFromSurface(renderer_, from);
-  } else if (from && part.w > 0 && part.h > 0) {
-    // Straight from the rows of the whole picture: no copy of the part.
+  } else if (part.w > 0 && part.h > 0) {
     t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, part.w,
                           part.h);
-    if (t && SDL_UpdateTexture(t, nullptr,
-                               static_cast<const Uint8*>(from->pixels) +
-                                   static_cast<size_t>(part.y) * from->pitch + part.x * 4,
-                               from->pitch) != 0) {
+    // Straight from the rows of the whole picture: no copy of the part.
+    if (t && (from ? SDL_UpdateTexture(t, nullptr,
+                                       static_cast<const Uint8*>(from->pixels) +
+                                           static_cast<size_t>(part.y) * from->pitch + part.x * 4,
+                                       from->pitch) != 0
+                   : !UploadBands(t, *packed, part))) {
       SDL_DestroyTexture(t);
       t = nullptr;
     }
   }
-  if (!pixels.surface)
+  if (w == 0)
     WarnOnce(key.first + "/" + key.second,
              "sprite collection \"" + key.first + "\": " + pixels.error);
   else if (!t)
@@ -201,7 +223,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
   if (Blended(t)) {
     e.texture = t;
     e.src = {0, 0, part.w, part.h};
-    e.whole = {from->w, from->h};
+    e.whole = {w, h};
     e.origin = {part.x, part.y};
     e.opaque = pixels.opaque;
     e.solid = pixels.solid;
@@ -229,7 +251,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& colle
   Key key{collection, sprite};
   Entry* e = Use(key, true, crop);
   if (e->job) {
-    e->job->Run();  // here and now, unless a worker has it already
+    e->job->Run(false);  // here and now, unless a worker has it already
     Upload(key, *e, e->pending.get());
   }
   if (!e->texture) {
@@ -309,7 +331,7 @@ void SpriteLibrary::Collect() {
 void SpriteLibrary::Settle() {
   for (auto& [key, e] : entries_)
     if (e.job) {
-      e.job->Run();  // here, unless a worker has it (never, without threads)
+      e.job->Run(false);  // here, unless a worker has it (never, without threads)
       Upload(key, e, e.pending.get());
     }
 }
@@ -346,6 +368,12 @@ SpriteLibrary::Entry* SpriteLibrary::Use(const Key& key, bool urgent, const Crop
 void SpriteLibrary::Want(const std::string& collection, const std::string& sprite, bool urgent,
                          const Crop& crop) {
   if (!collection.empty() && !sprite.empty()) Use({collection, sprite}, urgent, crop);
+}
+
+void SpriteLibrary::Done(const std::string& collection, const std::string& sprite) {
+  auto it = entries_.find({collection, sprite});
+  if (it != entries_.end() && it->second.frame < frames_ && it->second.scene == scenes_)
+    it->second.frame = std::min(it->second.frame, frames_ - kUnusedFrames);
 }
 
 void SpriteLibrary::BeginFrame(bool newScene) {

@@ -87,6 +87,9 @@ class SpriteLibrary {
   // A sprite the frame may draw soon: made by the workers, `urgent` ones first.
   void Want(const std::string& collection, const std::string& sprite, bool urgent = false,
             const Crop& crop = {});
+  // A sprite the frames will not draw again soon (a frame an animation has shown): it goes at
+  // the next BeginFrame unless this frame asks for it (before or after).
+  void Done(const std::string& collection, const std::string& sprite);
   // Sprites a scene shown soon will need: rasterised beside the frames into the disk cache, where
   // they are missing, so that the scene's first frame only decodes them; names that are not
   // sprites are ignored. Without a disk cache, nothing.
@@ -106,16 +109,22 @@ class SpriteLibrary {
   void SetBudget(size_t bytes) { budgetBytes_ = bytes; }
   // Bytes of pixels held in textures.
   size_t textureBytes() const { return textureBytes_; }
+  // Whether the sprite's pixels are in a texture, without asking for them.
+  bool Holds(const std::string& collection, const std::string& sprite) const {
+    auto it = entries_.find({collection, sprite});
+    return it != entries_.end() && it->second.texture;
+  }
 
  private:
   // One sprite's rasterising: done by a worker, or by the frame that needs it before a worker
-  // has got to it.
+  // has got to it. A worker leaves pixels from the disk cache packed: a whole picture would
+  // wait in memory until the frames upload it, which decode it a band at a time instead.
   struct Job {
     std::atomic<bool> taken{false};
     std::promise<SpritePixels> done;
-    std::function<SpritePixels()> make;
-    void Run() {
-      if (!taken.exchange(true)) done.set_value(make());
+    std::function<SpritePixels(bool worker)> make;
+    void Run(bool worker) {
+      if (!taken.exchange(true)) done.set_value(make(worker));
     }
   };
   struct Entry {
