@@ -109,9 +109,13 @@ target_include_directories(foodtruck_deps INTERFACE ${_includes})
 target_include_directories(foodtruck_deps SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include
                                                            ${FOODTRUCK_WEB_WORK}/compat)
 target_link_libraries(foodtruck_deps INTERFACE ${_link})
-# Exceptions on: the game reports broken files with them.
-target_compile_options(foodtruck_deps INTERFACE -fexceptions)
-target_link_options(foodtruck_deps INTERFACE -fexceptions)
+# Exceptions on: the game reports broken files with them. The browser's own (native wasm
+# exceptions), not emcc's JavaScript emulation, where every call that may throw inside a try or
+# past a destructor goes out to JavaScript and back. emcc's cache holds libc++ built for them (its
+# "-except" libraries); the libraries above are C and need no rebuild. A return to the browser
+# from inside a call (the main loop's) then runs the destructors on the way: see RunApp.
+target_compile_options(foodtruck_deps INTERFACE -fwasm-exceptions)
+target_link_options(foodtruck_deps INTERFACE -fwasm-exceptions)
 
 # The page's program: the assets and the fonts packed into its .data, the glue that the page's
 # tests and the shell use, IndexedDB for the saved keys. Single-threaded: no special headers.

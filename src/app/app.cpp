@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ads/ads_test_panel.hpp"
@@ -113,11 +114,33 @@ void SetUpWorld(engine::World& world, const Options& o, engine::Store& store,
   });
 }
 
+// What the window's frame loop uses. In a browser the loop outlives RunApp: handing it to the
+// browser returns there by throwing through this frame, and with native wasm exceptions that runs
+// the destructors of what is on it. So there these live on the heap and are never freed (the page
+// lives until its tab is closed); elsewhere they go at the end of RunApp, in this reverse order.
+struct Running {
+  ParseResult parsed;
+  std::filesystem::path assets;
+  std::optional<engine::Store> store;
+  engine::Registry registry;
+  std::optional<engine::SceneLoader> loader;
+  engine::World world;
+  std::unique_ptr<engine::Presenter> presenter;
+  std::optional<Autoplay> player;
+  std::optional<WindowLoop> loop;
+};
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  Running& run = *new Running;
+#else
+  auto held = std::make_unique<Running>();
+  Running& run = *held;
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  ParseResult parsed = ParseOptions(args);
+  ParseResult& parsed = run.parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "foodtruck: %s\n%s", parsed.error.c_str(), Usage());
     return 2;
@@ -153,18 +176,17 @@ int RunApp(int argc, char** argv) {
       return 2;
     }
 
-  fs::path assets = FindAssets(o, argv[0]);
+  const fs::path& assets = run.assets = FindAssets(o, argv[0]);
   // The soak keeps its keys in memory unless it is given a file: it must not touch the player's.
-  engine::Store store = o.soak && !o.prefs
-                            ? engine::Store()
-                            : engine::Store(o.prefs ? fs::path(*o.prefs) : DefaultPrefs());
+  engine::Store& store = o.soak && !o.prefs
+                             ? run.store.emplace()
+                             : run.store.emplace(o.prefs ? fs::path(*o.prefs) : DefaultPrefs());
   store.afterSave = [](const fs::path&) { engine::browser::SaveDataFolder(); };
 
-  engine::Registry registry;
-  RegisterAll(registry);
-  engine::SceneLoader loader(registry, assets);
+  RegisterAll(run.registry);
+  engine::SceneLoader& loader = run.loader.emplace(run.registry, assets);
 
-  engine::World world;
+  engine::World& world = run.world;
   SetUpWorld(world, o, store, loader, assets);
 
   // The first scene is built before the window opens, so that the window may prepare its first
@@ -186,7 +208,7 @@ int RunApp(int argc, char** argv) {
                               engine::UserCacheDir(),
                               FindShippedSprites(assets),
                               o.headless || o.soak ? nullptr : &world};
-  std::unique_ptr<engine::Presenter> presenter;
+  std::unique_ptr<engine::Presenter>& presenter = run.presenter;
   if (o.headless) {
     presenter = engine::CreateOffscreenPresenter(po);
     if (!presenter) {
@@ -223,15 +245,17 @@ int RunApp(int argc, char** argv) {
   int exitCode = 0;
   try {
     if (o.adsPanel) AddAdsTestPanel(world);
-    std::optional<Autoplay> player;
+    std::optional<Autoplay>& player = run.player;
     if (o.autoplay) player.emplace(world);
     if (!o.headless) {
       AttachPageApi(world);
       std::optional<long long> frameLimit = o.frames;
       if (o.seconds)
         frameLimit = static_cast<long long>(*o.seconds / engine::World::kFrameTime + 0.5);
-      WindowLoop(world, *presenter,
-                 {player ? &*player : nullptr, frameLimit, o.printFirstFrame, o.printPresents})
+      run.loop
+          .emplace(world, *presenter,
+                   WindowLoop::Settings{player ? &*player : nullptr, frameLimit, o.printFirstFrame,
+                                        o.printPresents})
           .Run();
     } else if (player) {
       // A time limit, so that a player that cannot get on says where it stopped.

@@ -119,8 +119,9 @@ void WindowLoop::PrepareNextSounds() {
 
 void WindowLoop::Run() {
 #ifdef __EMSCRIPTEN__
-  // The browser calls a frame at each display refresh; this returns to it at once and never
-  // comes back (the loop and everything the caller built stay alive: the stack is not unwound).
+  // The browser calls a frame at each display refresh; this returns to it at once, by throwing
+  // through the callers' frames, and never comes back. What the loop uses must outlive them
+  // (RunApp keeps it on the heap there).
   emscripten_set_main_loop_arg(
       [](void* loop) {
         if (static_cast<WindowLoop*>(loop)->Frame()) return;

@@ -257,6 +257,9 @@ describe('the page', () => {
     { name: 'a missing .wasm', breakIt: (dir) => rmSync(path.join(dir, 'index.wasm')), says: /could not be loaded[\s\S]*index\.wasm/ },
     { name: 'a missing .js', breakIt: (dir) => rmSync(path.join(dir, 'index.js')), says: /could not be loaded[\s\S]*index\.js/ },
     { name: 'an unknown flag in the address', query: '?bogus=1', says: /exit status 2[\s\S]*unknown option --bogus/ },
+    // Thrown from the scene loader and from the JSON parser inside it, caught in main.
+    { name: 'a scene file with a field no scene has', query: '?scene-file=/assets/sounds/Front1.json', says: /exit status 2[\s\S]*Front1\.json: about: unknown field/ },
+    { name: 'a scene file that is no JSON', query: '?scene-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', says: /exit status 2[\s\S]*DejaVuSans\.ttf:1:1: syntax error/ },
   ];
   for (const f of failures) {
     test(`the loading screen names what went wrong: ${f.name}`, async () => {
