@@ -505,5 +505,26 @@ TEST(GameSounds, EachMadeInSlicesIsTheSameClipAndTheMusicTakesManySlices) {
   }
 }
 
+// A scene measures its sounds as it loads, without making them: the length must be the made one,
+// whether a duration, a loop's tracks or the last voice sets it.
+TEST(GameSounds, EachMeasuredWithoutMakingHasItsMadeLength) {
+  const std::vector<std::string> recipes = {
+      R"({"duration":0.31,"layers":[{"wave":"sine","freq":880}]})",
+      R"({"layers":[{"wave":"sine","freq":880,"env":{"attack":0.01,"release":0.2}}]})",
+      R"({"tempo":120,"loop":true,"tracks":[{"repeat":2,
+          "instrument":[{"wave":"sine","env":{"release":0.5}}],"notes":"r:3 A4:1"}]})"};
+  for (const std::string& recipe : recipes) {
+    SCOPED_TRACE(recipe);
+    EXPECT_EQ(Measure(json::parse(recipe), kSource).frames, Render(recipe).frames);
+  }
+  for (const auto& [name, whole] : GameSounds()) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path file = SoundsDir() / (name + ".json");
+    Clip measured = Measure(ReadJsonFile(file), file.string());
+    EXPECT_EQ(measured.frames, whole.frames);
+    EXPECT_EQ(measured.loop, whole.loop);
+  }
+}
+
 }  // namespace
 }  // namespace engine::audio

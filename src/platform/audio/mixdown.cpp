@@ -84,19 +84,31 @@ struct MixPlan {
   size_t frames = 1;
 };
 
+size_t FramesOf(double seconds, int sampleRate) {
+  return std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * sampleRate)));
+}
+
+// A set duration, or a loop's tracks, fix the length; otherwise the last voice to end does.
+bool LengthIsFixed(const Recipe& r) {
+  return r.duration || r.loop;
+}
+
 MixPlan PlanMix(const Recipe& r) {
   double length = r.duration.value_or(r.loop ? TracksLength(r) : 0);
   MixPlan plan{CollectVoices(r, length)};
-  if (!r.duration && !r.loop)
+  if (!LengthIsFixed(r))
     for (const Voice& v : plan.voices)
       length = std::max(length, v.onset + v.hold + v.layer->env.release);
-  plan.frames = std::max<size_t>(1, static_cast<size_t>(std::llround(length * r.sampleRate)));
+  plan.frames = FramesOf(length, r.sampleRate);
   return plan;
 }
 
 }  // namespace
 
 size_t MixFrames(const Recipe& recipe) {
+  // A fixed length needs no voices: the music has over a thousand, and is measured at its load.
+  if (LengthIsFixed(recipe))
+    return FramesOf(recipe.duration.value_or(TracksLength(recipe)), recipe.sampleRate);
   return PlanMix(recipe).frames;
 }
 
