@@ -1,5 +1,7 @@
 #include "platform/sound/audio_key.hpp"
 
+#include <optional>
+
 #include "platform/audio_source.hpp"
 #include "platform/scene_loader.hpp"
 #include "platform/sound/audio_system.hpp"
@@ -22,8 +24,10 @@ void LoadAudioKey(GameObject& obj, const nlohmann::json& v, const FileContext& c
   }
 
   AudioSystem* system = loader.world().System<AudioSystem>();
-  ClipLibrary fallback(loader.assetsDir() / "sounds");
-  ClipLibrary& clips = system ? system->clips() : fallback;
+  // Without a sound system the clip is only looked for, by a library that makes nothing.
+  std::optional<ClipLibrary> fallback;
+  if (!system) fallback.emplace(loader.assetsDir() / "sounds", ClipLibrary::Samples::kNone);
+  ClipLibrary& clips = system ? system->clips() : *fallback;
   if (!clips.Exists(source->clip))
     ctx.Fail("audio.clip", "no sound \"" + source->clip + "\" (no file " +
                                clips.FileOf(source->clip).string() + ")");
