@@ -9,6 +9,9 @@
 #include <cmath>
 #include <thread>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/camera.hpp"
 #include "platform/errors.hpp"
@@ -28,6 +31,10 @@ constexpr long long kUnusedFrames = 30;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
 // A sprite drawn at this fraction of its texture's size or less may be drawn from smaller pixels.
 constexpr float kSmallFraction = 0.25f;
+// Texture bytes made or let go after which the C library is asked to give freed memory back. A
+// software GL driver keeps textures, and the decoding its uploads, in the heap, where freed
+// memory below its top stays resident (and counts in the process's peak) until trimmed.
+constexpr size_t kTrimAfterBytes = size_t{1} << 20;
 
 // One fewer than the cores this process may run on (a CPU mask counts, not the machine's
 // cores), so that the frame keeps one; at least one, at most eight.
@@ -131,6 +138,7 @@ void SpriteLibrary::Release(Entry& e) {
   e.job.reset();
   e.pending = {};
   if (e.texture) {
+    churn_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
     SDL_DestroyTexture(e.texture);
     textureBytes_ -= static_cast<size_t>(e.src.w) * e.src.h * 4;
     e.texture = nullptr;
@@ -228,6 +236,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     e.opaque = pixels.opaque;
     e.solid = pixels.solid;
     textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
+    churn_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
   } else {
     e.failed = true;
   }
@@ -399,6 +408,13 @@ void SpriteLibrary::BeginFrame(bool newScene) {
   }
   if (newScene) KeepWithinBudget();
   Collect();
+  // Not in a scene's first frame, which the player waits for: in the next.
+  if (!newScene && churn_ >= kTrimAfterBytes) {
+    churn_ = 0;
+#if defined(__GLIBC__)
+    malloc_trim(0);  // a fraction of a millisecond
+#endif
+  }
 }
 
 void SpriteLibrary::Prepare(const std::vector<Key>& sprites) {

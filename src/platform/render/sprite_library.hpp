@@ -165,6 +165,7 @@ class SpriteLibrary {
   std::map<Key, Entry> entries_;
   std::map<Key, Small> small_;
   size_t textureBytes_ = 0;
+  size_t churn_ = 0;  // texture bytes made or let go since the heap was last trimmed
   size_t budgetBytes_ = 0;
   long long scenes_ = 0;  // scenes shown so far
   long long frames_ = 0;  // frames begun so far
