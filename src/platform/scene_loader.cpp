@@ -309,6 +309,30 @@ std::shared_ptr<Material> SceneLoader::SharedMaterial(const std::string& name) c
   return it == materials_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// An object's "pos", "rot" and "scale" read as the scene builds them; nullopt for anything it
+// would refuse.
+std::optional<Affine> LocalTransformIn(const json& o) {
+  FileContext ctx;
+  try {
+    Vec3 pos = o.contains("pos") ? ReadVec3(o["pos"], ctx, "pos") : Vec3{};
+    float angle = !o.contains("rot")     ? 0
+                  : o["rot"].is_number() ? ReadFloat(o["rot"], ctx, "rot")
+                                         : ReadVec3(o["rot"], ctx, "rot").z;
+    Vec2 scale{1, 1};
+    if (o.contains("scale") && o["scale"].is_number())
+      scale.x = scale.y = ReadFloat(o["scale"], ctx, "scale");
+    else if (o.contains("scale"))
+      scale = ReadVec3(o["scale"], ctx, "scale", 1).xy();
+    return Affine::Trs(pos.xy(), angle, scale);
+  } catch (const LoadError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 SceneNeeds SceneLoader::NeedsOf(int index) {
   SceneNeeds out;
   std::set<std::string> strings;
@@ -330,26 +354,44 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
       for (const json& child : v) walk(child);
     }
   };
-  // Objects shown at the start: active themselves and inside active parents.
-  std::function<void(const json&, bool)> shown = [&](const json& list, bool active) {
-    if (!list.is_array()) return;
-    for (const json& o : list) {
-      if (!o.is_object()) continue;
-      bool on = active && o.value("active", true) != false;
-      if (on && o.contains("sprite") && o["sprite"].is_object() && o["sprite"].contains("sprite") &&
-          o["sprite"]["sprite"].is_string())
-        if (auto sprite = asSprite(o["sprite"]["sprite"].get<std::string>()))
-          out.shown.push_back(*sprite);
-      if (o.contains("children")) shown(o["children"], on);
-    }
-  };
+  // Objects shown at the start: active themselves and inside active parents, placed by their
+  // own and their parents' transforms while every one of those reads plainly.
+  std::function<void(const json&, bool, std::optional<Affine>)> shown =
+      [&](const json& list, bool active, std::optional<Affine> parent) {
+        if (!list.is_array()) return;
+        for (const json& o : list) {
+          if (!o.is_object()) continue;
+          bool on = active && o.value("active", true) != false;
+          std::optional<Affine> world = parent;
+          if (o.contains("ui")) world.reset();
+          if (world) {
+            if (std::optional<Affine> local = LocalTransformIn(o))
+              world = *world * *local;
+            else
+              world.reset();
+          }
+          if (on && !out.camera && o.contains("camera") && o["camera"].is_object() && world) {
+            const json& zoom = o["camera"].value("zoom", json(1));
+            if (zoom.is_number() && zoom.get<float>() > 0)
+              out.camera = SceneNeeds::Camera{world->Apply({0, 0}), zoom.get<float>()};
+          }
+          if (on && o.contains("sprite") && o["sprite"].is_object() &&
+              o["sprite"].contains("sprite") && o["sprite"]["sprite"].is_string())
+            if (auto sprite = asSprite(o["sprite"]["sprite"].get<std::string>())) {
+              const json& s = o["sprite"];
+              bool plain = !s.contains("material") && s.value("mode", json("simple")) == "simple";
+              out.shown.push_back({*sprite, plain ? world : std::nullopt});
+            }
+          if (o.contains("children")) shown(o["children"], on, world);
+        }
+      };
   std::function<void(const std::filesystem::path&, int)> read = [&](const std::filesystem::path& f,
                                                                     int depth) {
     if (depth > 8) return;
     const json root = ParseJsonText(ReadTextFile(f), f.string());
     if (root.contains("objects")) {
       walk(root["objects"]);
-      shown(root["objects"], true);
+      shown(root["objects"], true, Affine{});
     }
     if (root.contains("include") && root["include"].is_array())
       for (const json& inc : root["include"])

@@ -1,16 +1,31 @@
 #pragma once
 // What a scene file asks for, read without building it: so that the scene likely to come next
 // can be made ready while the current one is idle.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/math.hpp"
 
 namespace engine {
 
 struct SceneNeeds {
   using Sprite = std::pair<std::string, std::string>;  // collection, sprite
+  struct Shown {
+    Sprite sprite;
+    // Its local units to world units at the start, from the positions, turns and scales of it
+    // and its parents; nullopt where the file alone does not say where it is drawn (inside a UI
+    // panel, placed by its anchor) or how (sized, tiled, through a material).
+    std::optional<Affine> world;
+  };
+  struct Camera {
+    Vec2 centre;
+    float zoom = 1;
+  };
   std::vector<Sprite> sprites;     // every "collection/sprite" the file names, in any field
-  std::vector<Sprite> shown;       // the sprites of the objects active when it starts
+  std::vector<Shown> shown;        // the sprites of the objects active when it starts
+  std::optional<Camera> camera;    // the first active camera's, when its place is known
   std::vector<std::string> clips;  // every name of a sound recipe in it
 };
 

@@ -973,3 +973,140 @@ TEST_F(RenderPixels, ATextureIsFilteredWhereverItIsScaledEvenBesideACopyDrawnTex
   EXPECT_TRUE(Near(canvas.At(static_cast<int>(small.x) - 1, static_cast<int>(small.y)), 255, 0, 0));
   EXPECT_TRUE(Near(canvas.At(static_cast<int>(small.x), static_cast<int>(small.y)), 0, 0, 255));
 }
+
+namespace {
+
+// Room under any peak: the process's memory never stops a sprite being prepared.
+std::optional<engine::ResidentMemory> AnyRoom() {
+  return engine::ResidentMemory{0, SIZE_MAX};
+}
+
+// Frames of the current scene until nothing is left to prepare, or `most` frames.
+void FramesWhilePreparing(engine::SpriteLibrary& sprites, int most = 200) {
+  for (int i = 0; i < most && sprites.preparing() > 0; ++i) {
+    sprites.BeginFrame(false);
+    SDL_Delay(1);  // the worker decodes meanwhile
+  }
+}
+
+}  // namespace
+
+TEST_F(RenderPixels,
+       TheNextScenesFirstSpritesAreMadeAheadInBandsAndItsFirstFrameDrawsThemAsItWould) {
+  // The next scene: a background bigger than the picture, and a dot beside it.
+  Sprite("Wide", "wide", {0, 0});
+  Sprite("Dot", "dot", {1.5f, 0});
+  Canvas reference(480, 270, assets);
+  const std::vector<Uint32> want = reference.Pixels(world);
+  engine::SceneNeeds next;
+  next.camera = engine::SceneNeeds::Camera{{0, 0}, 1};
+  next.shown = {{{"t", "wide"}, engine::Affine{}},
+                {{"t", "dot"}, engine::Affine::Trs({1.5f, 0}, 0, {1, 1})},
+                {{"t", "corner"}, engine::Affine::Trs({20, 0}, 0, {1, 1})},  // beside the picture
+                {{"t", "stripes"}, std::nullopt},  // placed by the scene: smaller than the picture
+                {{"t", "white"}, engine::Affine::Trs({0, 0}, 0, {30, 30})}};  // drawn stretched
+  // Pixels rasterised by the worker, and read packed from the disk cache.
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("foodtruck-ahead-" + std::to_string(getpid()));
+  std::filesystem::remove_all(cache);
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "from the disk cache" : "rasterised");
+    if (cached) {
+      Canvas first(480, 270, assets);
+      first.renderer().sprites().UseCache(cache);
+      first.Draw(world);
+    }
+    Canvas canvas(480, 270, assets);
+    engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+    if (cached) sprites.UseCache(cache);
+    auto first = canvas.renderer().FirstFrameOf(next, {480, 270});
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0].first.second, "wide");
+    EXPECT_GT(first[0].second.u0, 0.1f) << "cut to the picture's span, as its frame will cut it";
+    EXPECT_LT(first[0].second.u1, 0.9f);
+    for (size_t i : {1, 2, 3}) {
+      SCOPED_TRACE(first[i].first.second);
+      EXPECT_EQ(first[i].second.u0, 0);
+      EXPECT_EQ(first[i].second.u1, 1);
+    }
+    sprites.SetMemoryGauge(AnyRoom);
+    sprites.SetPrepareBand(32 << 10);  // the background's cut is about 530 KB
+    sprites.PrepareTextures(first);
+    // Its texture is made, its rows going up a band a frame.
+    int framesHalfUp = 0;
+    for (int i = 0; i < 2000 && framesHalfUp < 3; ++i) {
+      sprites.BeginFrame(false);
+      if (sprites.textureBytes() > 0) ++framesHalfUp;
+      EXPECT_EQ(sprites.preparing(), 4u) << "one sprite at a time, the first one first";
+      SDL_Delay(1);
+    }
+    ASSERT_EQ(framesHalfUp, 3);
+    // The scene comes with the background half up; its file and cache are gone, so the frame
+    // cannot make it again: it finishes the rows and draws the same picture as a frame that made
+    // it.
+    const std::filesystem::path file = assets / "art" / "t" / "wide.svg";
+    std::filesystem::rename(file, file.string() + ".away");
+    std::filesystem::remove_all(cache);
+    const std::vector<Uint32> got = canvas.Pixels(world);
+    std::filesystem::rename(file.string() + ".away", file);
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(sprites.preparing(), 0u) << "what was left for that scene is dropped";
+  }
+}
+
+TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierScenesBudget) {
+  // At 960 x 540 a 100 x 100 sprite is 40000 bytes; its decoded picture as much again.
+  struct Case {
+    const char* what;
+    std::optional<engine::ResidentMemory> memory;
+    size_t made;
+  } cases[] = {{"memory unknown", std::nullopt, 0},
+               {"texture and picture above the peak", engine::ResidentMemory{1000, 80999}, 0},
+               {"just under it", engine::ResidentMemory{1000, 81000}, 40000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(960, 540, assets);
+    engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+    sprites.SetMemoryGauge([&] { return c.memory; });
+    sprites.PrepareTextures({{{"t", "corner"}, {}}});
+    FramesWhilePreparing(sprites, 50);
+    EXPECT_EQ(sprites.textureBytes(), c.made);
+    EXPECT_EQ(sprites.preparing(), c.made ? 0u : 1u) << "waits for room, perhaps in a later frame";
+  }
+  // Earlier scenes' sprites make room, the least recently used first; a sprite that does not fit
+  // beside those prepared before it is left out.
+  Canvas canvas(960, 540, assets);
+  engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+  sprites.SetMemoryGauge(AnyRoom);
+  sprites.SetBudget(50000);
+  for (const char* shown : {"halves", "corner"}) {  // 20000, then 40000 bytes
+    sprites.BeginFrame(true);
+    sprites.Want("t", shown);
+    sprites.Settle();
+  }
+  sprites.BeginFrame(true);  // a scene of its own: corner is earlier now, halves earliest
+  EXPECT_EQ(sprites.textureBytes(), 40000u);
+  sprites.Want("t", "dot");
+  sprites.Settle();
+  sprites.PrepareTextures({{{"t", "stripes"}, {}}, {{"t", "wide"}, {}}});
+  FramesWhilePreparing(sprites);
+  EXPECT_EQ(sprites.preparing(), 0u);
+  EXPECT_EQ(sprites.textureBytes(), 80000u)
+      << "dot and stripes; corner made room, wide did not fit";
+  // The next scene keeps stripes as its first frame's, dot going to keep within the budget; asked
+  // for by none of that scene's frames, it goes as the scene's own sprites go.
+  sprites.BeginFrame(true);
+  EXPECT_EQ(sprites.textureBytes(), 40000u);
+  for (int i = 0; i < 40; ++i) sprites.BeginFrame(false);
+  EXPECT_EQ(sprites.textureBytes(), 0u);
+  // One an earlier scene kept is kept for the next scene, before the sprites used since.
+  sprites.Want("t", "corner");  // 40000 bytes
+  sprites.Settle();
+  sprites.BeginFrame(true);
+  sprites.Want("t", "halves");  // 20000
+  sprites.Settle();
+  sprites.PrepareTextures({{{"t", "corner"}, {}}});
+  FramesWhilePreparing(sprites);
+  sprites.BeginFrame(true);
+  EXPECT_EQ(sprites.textureBytes(), 40000u) << "corner kept, halves gone";
+}

@@ -313,11 +313,16 @@ TEST(SceneNeeds, TheSpritesShownSpritesAndSoundsOfAFileAndItsIncludesAreReadWith
   std::ofstream(root / "sounds" / "pop.json") << "{}";
   std::ofstream(root / "scenes" / "00-a.json") << R"(// a comment
     {"include": ["prefabs/p.json"],
-     "objects": [{"name": "A", "sprite": {"sprite": "menu/bg"}, "audio": {"clip": "hum"},
-                  "children": [
+     "objects": [{"name": "Cam", "pos": [3, -1, -10], "camera": {"zoom": 2}},
+                 {"name": "A", "pos": [1, 2], "scale": 2, "sprite": {"sprite": "menu/bg"},
+                  "audio": {"clip": "hum"}, "children": [
        {"name": "B", "behaviours": [{"type": "Loading", "loadingSprite": "shared/plain",
                                      "doneSound": "pop", "label": "not a sound"}]},
-       {"name": "C", "text": {"text": "a/b/c"}}, {"name": "D", "text": {"text": "50/"}}]},
+       {"name": "C", "text": {"text": "a/b/c"}}, {"name": "D", "text": {"text": "50/"}},
+       {"name": "E", "pos": [0.5, 0], "rot": 90, "sprite": {"sprite": "menu/star"}},
+       {"name": "F", "sprite": {"sprite": "menu/bar", "mode": "sized", "size": [2, 1]}},
+       {"name": "G", "ui": {"anchor": "top"}, "children": [
+         {"name": "H", "sprite": {"sprite": "menu/label"}}]}]},
        {"name": "Hidden", "active": false, "sprite": {"sprite": "menu/panel"},
         "children": [{"name": "InHidden", "sprite": {"sprite": "menu/button"}}]}]})";
   std::ofstream(root / "scenes" / "prefabs" / "p.json")
@@ -331,18 +336,48 @@ TEST(SceneNeeds, TheSpritesShownSpritesAndSoundsOfAFileAndItsIncludesAreReadWith
   std::sort(needs.sprites.begin(), needs.sprites.end());
   EXPECT_EQ(needs.sprites, (Sprites{{"fx", "glow"},
                                     {"fx", "star"},
+                                    {"menu", "bar"},
                                     {"menu", "bg"},
                                     {"menu", "button"},
+                                    {"menu", "label"},
                                     {"menu", "panel"},
+                                    {"menu", "star"},
                                     {"shared", "plain"}}));
-  // Only what the objects active at the start show, hidden parents hiding their children.
-  std::sort(needs.shown.begin(), needs.shown.end());
-  EXPECT_EQ(needs.shown, (Sprites{{"fx", "glow"}, {"menu", "bg"}}));
+  // Only what the objects active at the start show, hidden parents hiding their children; each
+  // placed in the world by its own and its parents' transforms, where the file says plainly.
+  struct Placed {
+    const char* sprite;
+    bool placed;
+    engine::Vec2 at, corner;  // where its origin and its local (1, 1) are in the world
+  } placed[] = {{"glow", true, {0, 0}, {1, 1}},
+                {"bg", true, {1, 2}, {3, 4}},
+                {"star", true, {2, 2}, {0, 4}},  // half a unit along, a quarter turn
+                {"bar", false, {}, {}},          // sized: not drawn at its pixels' size
+                {"label", false, {}, {}}};       // in a UI panel, placed by its anchor
+  ASSERT_EQ(needs.shown.size(), std::size(placed));
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(p.sprite);
+    auto it = std::find_if(needs.shown.begin(), needs.shown.end(),
+                           [&](const auto& s) { return s.sprite.second == p.sprite; });
+    ASSERT_NE(it, needs.shown.end());
+    ASSERT_EQ(it->world.has_value(), p.placed);
+    if (!p.placed) continue;
+    for (auto [local, world] : {std::pair{engine::Vec2{0, 0}, p.at}, {{1, 1}, p.corner}}) {
+      engine::Vec2 got = it->world->Apply(local);
+      EXPECT_NEAR(got.x, world.x, 1e-5f);
+      EXPECT_NEAR(got.y, world.y, 1e-5f);
+    }
+  }
+  ASSERT_TRUE(needs.camera);
+  EXPECT_NEAR(needs.camera->centre.x, 3, 1e-6f);
+  EXPECT_NEAR(needs.camera->centre.y, -1, 1e-6f);
+  EXPECT_EQ(needs.camera->zoom, 2);
   std::sort(needs.clips.begin(), needs.clips.end());
   EXPECT_EQ(needs.clips, (std::vector<std::string>{"hum", "pop"}));
   for (int broken : {1, 7}) {
     engine::SceneNeeds none = loader.NeedsOf(broken);
-    EXPECT_TRUE(none.sprites.empty() && none.shown.empty() && none.clips.empty()) << broken;
+    EXPECT_TRUE(none.sprites.empty() && none.shown.empty() && none.clips.empty() && !none.camera)
+        << broken;
   }
   fs::remove_all(root);
 }

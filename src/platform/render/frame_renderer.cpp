@@ -106,6 +106,24 @@ void QuadOf(const SpriteRenderer& s, const SpriteInfo& info, const Affine& m, fl
   quad[3] = m.Apply({min.x, max.y});
 }
 
+// What of a sprite drawn upright at `q` (bottom left, bottom right, top right, top left) a
+// picture shows, if it is drawn at one texel a pixel and spans the picture on an axis.
+SpriteLibrary::Crop CutFor(const Vec2 q[4], const SpriteInfo& info, float scale,
+                           const ScreenRect& picture) {
+  SpriteLibrary::Crop crop;
+  const float w = q[2].x - q[0].x, h = q[0].y - q[2].y;
+  const float texelsW = info.sizePx.x * scale, texelsH = info.sizePx.y * scale;
+  if (std::abs(w - texelsW) > 0.01f * texelsW || std::abs(h - texelsH) > 0.01f * texelsH)
+    return crop;
+  // Two pixels to spare for the painter's rounding to whole pixels.
+  constexpr float kSpare = 2;
+  const float x0 = picture.x0 - kSpare, x1 = picture.x1 + kSpare;
+  const float y0 = picture.y0 - kSpare, y1 = picture.y1 + kSpare;
+  if (q[0].x < x0 && q[2].x > x1) crop.u0 = (x0 - q[0].x) / w, crop.u1 = (x1 - q[0].x) / w;
+  if (q[2].y < y0 && q[0].y > y1) crop.v0 = (y0 - q[2].y) / h, crop.v1 = (y1 - q[2].y) / h;
+  return crop;
+}
+
 // Where a w x h block of letters starts in the label's local units (its left and top edges),
 // placed by the label's alignment.
 Vec2 BlockOrigin(const TextLabel& t, float w, float h) {
@@ -155,13 +173,15 @@ bool FrameRenderer::Render(const World& world, bool always) {
                         picture.y1 + margin};
   for (const DrawItem& item : items) WantSprites(item, picture, near);
   // Once what this scene shows is in, the rest of its sprites and the next scene's are made
-  // beside the frames, into the disk cache only: a hidden object that shows then only waits for
-  // decoding.
+  // beside the frames into the disk cache (a hidden object that shows then only waits for
+  // decoding), and those the next scene's first frame shows into textures, so that the switch
+  // mostly draws.
   if (!nextPrepared_ && sprites_.Settled()) {
     std::vector<SpriteLibrary::Key> later = SpritesOf(world);
     if (world.nextScene) {
       const SceneNeeds& next = world.nextScene();
       later.insert(later.end(), next.sprites.begin(), next.sprites.end());
+      sprites_.PrepareTextures(FirstFrameOf(next, vp));
     }
     sprites_.Prepare(later);
     nextPrepared_ = true;
@@ -398,18 +418,51 @@ SpriteLibrary::Crop FrameRenderer::CropOf(const DrawItem& item) {
     return crop;
   Vec2 q[4];
   if (!SpriteQuad(item, 0, q)) return crop;
-  const float w = q[2].x - q[0].x, h = q[0].y - q[2].y;  // q[0] bottom left, q[2] top right
-  const float texelsW = info->sizePx.x * sprites_.scale(),
-              texelsH = info->sizePx.y * sprites_.scale();
-  if (std::abs(w - texelsW) > 0.01f * texelsW || std::abs(h - texelsH) > 0.01f * texelsH)
-    return crop;
-  // Two pixels to spare for the painter's rounding to whole pixels.
-  constexpr float kSpare = 2;
-  const float x0 = picture_.x0 - kSpare, x1 = picture_.x1 + kSpare;
-  const float y0 = picture_.y0 - kSpare, y1 = picture_.y1 + kSpare;
-  if (q[0].x < x0 && q[2].x > x1) crop.u0 = (x0 - q[0].x) / w, crop.u1 = (x1 - q[0].x) / w;
-  if (q[2].y < y0 && q[0].y > y1) crop.v0 = (y0 - q[2].y) / h, crop.v1 = (y1 - q[2].y) / h;
-  return crop;
+  return CutFor(q, *info, sprites_.scale(), picture_);
+}
+
+std::vector<std::pair<SpriteLibrary::Key, SpriteLibrary::Crop>> FrameRenderer::FirstFrameOf(
+    const SceneNeeds& next, Viewport vp) {
+  std::vector<std::pair<SpriteLibrary::Key, SpriteLibrary::Crop>> out;
+  const VisibleArea visible = next.camera
+                                  ? VisibleAreaFor(vp, next.camera->centre, next.camera->zoom)
+                                  : VisibleAreaFor(vp, {}, 1);
+  const float ppu = visible.pixelsPerUnit;
+  const Vec2 c = visible.centre;
+  const Affine camera{ppu, 0, 0, -ppu, vp.width / 2.0f - c.x * ppu, vp.height / 2.0f + c.y * ppu};
+  const float scale = sprites_.scale();
+  for (const SceneNeeds::Shown& s : next.shown) {
+    const SpriteInfo* info = sprites_.Info(s.sprite.first, s.sprite.second);
+    if (!info ||
+        std::any_of(out.begin(), out.end(), [&](const auto& o) { return o.first == s.sprite; }))
+      continue;
+    const float texelsW = info->sizePx.x * scale, texelsH = info->sizePx.y * scale;
+    const float pictureW = visible.picture.x1 - visible.picture.x0,
+                pictureH = visible.picture.y1 - visible.picture.y0;
+    SpriteLibrary::Crop crop;
+    if (next.camera && s.world) {
+      const Affine m = camera * *s.world;
+      Vec2 min, max;
+      SpriteBounds(SpriteRenderer::DrawMode::Simple, info->SizeUnits(), info->pivot, {}, min, max);
+      const Vec2 q[4] = {m.Apply(min), m.Apply({max.x, min.y}), m.Apply(max),
+                         m.Apply({min.x, max.y})};
+      if (!Overlaps(q, visible.picture)) continue;  // beside the picture: no frame waits for it
+      const bool upright = std::abs(m.b) <= 1e-4f * std::abs(m.a) &&
+                           std::abs(m.c) <= 1e-4f * std::abs(m.d) && m.a > 0 && m.d < 0;
+      if (upright) crop = CutFor(q, *info, scale, visible.picture);
+      // A texel to spare on each side of a cut: the frame's own sums may round the other way.
+      if (crop.u0 > 0 || crop.u1 < 1)
+        crop.u0 = std::max(0.f, crop.u0 - 1 / texelsW),
+        crop.u1 = std::min(1.f, crop.u1 + 1 / texelsW);
+      if (crop.v0 > 0 || crop.v1 < 1)
+        crop.v0 = std::max(0.f, crop.v0 - 1 / texelsH),
+        crop.v1 = std::min(1.f, crop.v1 + 1 / texelsH);
+    } else if (texelsW > pictureW || texelsH > pictureH) {
+      continue;  // it may be cut where it is drawn: made whole, it would hold more than that
+    }
+    out.push_back({s.sprite, crop});
+  }
+  return out;
 }
 
 std::optional<SpriteLibrary::Image> FrameRenderer::SpriteImage(const DrawItem& item) {

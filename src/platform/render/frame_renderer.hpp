@@ -18,6 +18,7 @@
 #include "platform/render/painter.hpp"
 #include "platform/render/sprite_library.hpp"
 #include "platform/render/text_cache.hpp"
+#include "platform/scene_needs.hpp"
 
 namespace engine {
 
@@ -54,6 +55,12 @@ class FrameRenderer {
   SpriteLibrary& sprites() { return sprites_; }
   TextCache& text() { return text_; }
   Painter& painter() { return painter_; }
+
+  // The sprites a scene's first frame shows, read from its file: those on the picture of a
+  // window of `vp`, each with the part of it that frame shows (as CropOf would find); one whose
+  // place the file does not say is left out where a frame might cut it.
+  std::vector<std::pair<SpriteLibrary::Key, SpriteLibrary::Crop>> FirstFrameOf(
+      const SceneNeeds& next, Viewport vp);
 
  private:
   bool Render(const World& world, bool always);

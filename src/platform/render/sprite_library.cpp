@@ -29,6 +29,8 @@ constexpr float kBudgetScreens = 3;
 // sprite drawn every other frame, or hidden for a blink, stays.
 constexpr long long kUnusedFrames = 30;
 constexpr size_t kUploadBytesPerFrame = size_t{8} << 20;  // about one full-screen picture at 1080p
+// For the next scene, while this one plays: about a millisecond of uploading a frame.
+constexpr size_t kPrepareBand = size_t{1} << 20;
 // A sprite drawn at this fraction of its texture's size or less may be drawn from smaller pixels.
 constexpr float kSmallFraction = 0.25f;
 // Texture bytes made or let go after which the C library is asked to give freed memory back. A
@@ -129,6 +131,8 @@ void SpriteLibrary::SetScale(float scale) {
   // Rarely: a resize. Old pixels still being made are waited for, so none arrive later.
   for (auto& [key, e] : entries_) Release(e);
   entries_.clear();
+  toPrepare_.clear();
+  preparing_.reset();
 }
 
 void SpriteLibrary::Release(Entry& e) {
@@ -137,6 +141,9 @@ void SpriteLibrary::Release(Entry& e) {
   if (e.job) --pending_;
   e.job.reset();
   e.pending = {};
+  SDL_FreeSurface(e.staged);
+  e.staged = nullptr;
+  e.stagedPacked.reset();
   if (e.texture) {
     churn_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
     SDL_DestroyTexture(e.texture);
@@ -186,14 +193,7 @@ SpriteLibrary::Entry* SpriteLibrary::Request(const Key& key, bool urgent) {
   return &e;
 }
 
-void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
-  if (e.job) --pending_;
-  e.job.reset();
-  e.pending = {};
-  SDL_Surface* from = pixels.surface;
-  const PackedPicture* packed = pixels.packed.get();
-  const int w = from ? from->w : packed ? packed->w() : 0;
-  const int h = from ? from->h : packed ? packed->h() : 0;
+SDL_Rect SpriteLibrary::PartOf(const Key& key, const Entry& e, int w, int h) {
   SDL_Rect part{0, 0, w, h};
   // Cut only a picture at its full size: not one of a single colour (a small square stretched),
   // nor one the renderer's largest texture made smaller.
@@ -206,6 +206,18 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     part.w = x1 - part.x;
     part.h = y1 - part.y;
   }
+  return part;
+}
+
+void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
+  if (e.job) --pending_;
+  e.job.reset();
+  e.pending = {};
+  SDL_Surface* from = pixels.surface;
+  const PackedPicture* packed = pixels.packed.get();
+  const int w = from ? from->w : packed ? packed->w() : 0;
+  const int h = from ? from->h : packed ? packed->h() : 0;
+  SDL_Rect part = PartOf(key, e, w, h);
   SDL_Texture* t = nullptr;
   if (from && part.w == from->w && part.h == from->h) {
     t = SDL_CreateTextureFromSurface(renderer_, from);
@@ -241,6 +253,79 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     e.failed = true;
   }
   SDL_FreeSurface(pixels.surface);
+}
+
+void SpriteLibrary::Stage(const Key& key, Entry& e, SpritePixels pixels) {
+  if (e.job) --pending_;
+  e.job.reset();
+  e.pending = {};
+  SDL_Surface* from = pixels.surface;
+  const PackedPicture* packed = pixels.packed.get();
+  const int w = from ? from->w : packed ? packed->w() : 0;
+  const int h = from ? from->h : packed ? packed->h() : 0;
+  const SDL_Rect part = PartOf(key, e, w, h);
+  SDL_Texture* t = part.w > 0 && part.h > 0
+                       ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, part.w, part.h)
+                       : nullptr;
+  if (!Blended(t)) {  // reported as a frame's upload reports it
+    Upload(key, e, std::move(pixels));
+    return;
+  }
+  e.texture = t;
+  e.src = {0, 0, part.w, part.h};
+  e.whole = {w, h};
+  e.origin = {part.x, part.y};
+  e.opaque = pixels.opaque;
+  e.solid = pixels.solid;
+  e.staged = from;
+  e.stagedPacked = std::move(pixels.packed);
+  e.rowsUp = 0;
+  textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
+}
+
+bool SpriteLibrary::UploadRows(Entry& e, size_t* budget) {
+  if (!e.staged && !e.stagedPacked) return true;
+  const size_t rowBytes = static_cast<size_t>(e.src.w) * 4;
+  int rows = e.src.h - e.rowsUp;
+  if (budget) rows = std::clamp(static_cast<int>(*budget / rowBytes), 1, rows);
+  bool ok = true;
+  if (SDL_Surface* s = e.staged) {
+    const SDL_Rect band{0, e.rowsUp, e.src.w, rows};
+    ok = SDL_UpdateTexture(e.texture, &band,
+                           static_cast<const Uint8*>(s->pixels) +
+                               static_cast<size_t>(e.origin.y + e.rowsUp) * s->pitch +
+                               e.origin.x * 4,
+                           s->pitch) == 0;
+  } else {
+    // Whole bands of the packed picture, each decoded once: the rows asked for, and the rest of
+    // the last band.
+    const PackedPicture& p = *e.stagedPacked;
+    constexpr int kRows = PackedPicture::kRows;
+    const size_t row = static_cast<size_t>(p.w()) * 4;
+    std::vector<char> band(row * kRows);
+    const int top = e.origin.y + e.rowsUp, end = e.origin.y + e.src.h;
+    int y = top;
+    while (ok && y < std::min(top + rows, end)) {
+      const int i = y / kRows, first = i * kRows;
+      const int y1 = std::min(first + p.RowsOf(i), end);
+      const SDL_Rect r{0, y - e.origin.y, e.src.w, y1 - y};
+      ok = p.Decode(i, band.data()) &&
+           SDL_UpdateTexture(e.texture, &r,
+                             band.data() + static_cast<size_t>(y - first) * row + e.origin.x * 4,
+                             static_cast<int>(row)) == 0;
+      y = y1;
+    }
+    rows = ok ? y - top : e.src.h - e.rowsUp;
+  }
+  if (!ok) Warn(std::string("a sprite's pixels did not all reach its texture: ") + SDL_GetError());
+  e.rowsUp += rows;
+  if (budget) *budget -= std::min(*budget, rowBytes * static_cast<size_t>(rows));
+  if (e.rowsUp < e.src.h) return false;
+  SDL_FreeSurface(e.staged);
+  e.staged = nullptr;
+  e.stagedPacked.reset();
+  return true;
 }
 
 std::optional<SpriteLibrary::Image> SpriteLibrary::ImageOf(const Key& key, const Entry& e) {
@@ -328,21 +413,108 @@ void SpriteLibrary::Collect() {
   // A few at a time: uploading a whole collection in one frame would make that frame late.
   size_t budget = kUploadBytesPerFrame;
   for (auto& [key, e] : entries_) {
-    if (!e.pending.valid() || !Ready(e.pending)) continue;
+    if (!e.pending.valid() || !Ready(e.pending) || key == preparing_) continue;
     size_t before = textureBytes_;
     Upload(key, e, e.pending.get());
     size_t spent = std::max<size_t>(textureBytes_ - before, 1);
-    if (spent >= budget) break;
+    if (spent >= budget) return;
     budget -= spent;
+  }
+  StepPreparing();
+}
+
+void SpriteLibrary::PrepareTextures(std::vector<std::pair<Key, Crop>> sprites) {
+  toPrepare_.clear();
+  for (auto k = sprites.rbegin(); k != sprites.rend(); ++k)
+    if (k->first != preparing_ && Info(k->first.first, k->first.second))
+      toPrepare_.push_back(std::move(*k));
+}
+
+void SpriteLibrary::StepPreparing() {
+  size_t band = prepareBand_ ? prepareBand_ : kPrepareBand;
+  while (band > 0) {
+    if (!preparing_) {
+      if (toPrepare_.empty()) return;
+      auto& [key, crop] = toPrepare_.back();
+      if (auto it = entries_.find(key); it != entries_.end()) {
+        // Kept from an earlier scene: kept for the next one too, if it fits.
+        Entry& had = it->second;
+        toPrepare_.pop_back();
+        if (had.scene < scenes_) {
+          const long long was = had.scene;
+          had.scene = scenes_ + 1;
+          if (!WithinBudget(0)) had.scene = was;
+        }
+        continue;
+      }
+      const size_t bytes = CutBytes(key, crop);
+      if (!WithinBudget(bytes)) {  // nor ever in this scene: the prepared ones only add up
+        toPrepare_.pop_back();
+        continue;
+      }
+      // The texture and, while its rows go up, the whole decoded picture.
+      if (!UnderPeak(bytes + CutBytes(key, {}))) return;  // perhaps in a later frame
+      Entry* e = Request(key, false);
+      e->crop = crop;
+      e->frame = frames_;
+      e->scene = scenes_ + 1;  // the next scene's: not this one's to let go
+      preparing_ = key;
+      toPrepare_.pop_back();
+    }
+    auto it = entries_.find(*preparing_);
+    const bool left =
+        it != entries_.end() && (it->second.job || it->second.staged || it->second.stagedPacked);
+    if (!left) {  // gone, or a frame took it
+      preparing_.reset();
+      continue;
+    }
+    Entry& e = it->second;
+    if (e.job) {
+      if (!Ready(e.pending)) return;
+      Stage(it->first, e, e.pending.get());
+    }
+    if (!UploadRows(e, &band)) return;
+    preparing_.reset();
   }
 }
 
+bool SpriteLibrary::WithinBudget(size_t bytes) {
+  size_t prepared = 0, earlier = 0;
+  std::vector<std::pair<long long, std::map<Key, Entry>::iterator>> old;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.scene > scenes_) prepared += BytesOf(it->first, it->second);
+    if (it->second.scene < scenes_) {
+      earlier += BytesOf(it->first, it->second);
+      old.push_back({it->second.frame, it});
+    }
+  }
+  const size_t budget = BudgetBytes();
+  if (prepared + bytes > budget) return false;
+  // Earlier scenes' sprites make room, the least recently used first.
+  std::stable_sort(old.begin(), old.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, it] : old) {
+    if (prepared + earlier + bytes <= budget) break;
+    earlier -= BytesOf(it->first, it->second);
+    Release(it->second);
+    entries_.erase(it);
+  }
+  return true;
+}
+
+bool SpriteLibrary::UnderPeak(size_t bytes) {
+  std::optional<ResidentMemory> m = gauge_ ? gauge_() : std::nullopt;
+  return m && m->now + bytes <= m->peak;
+}
+
 void SpriteLibrary::Settle() {
-  for (auto& [key, e] : entries_)
+  for (auto& [key, e] : entries_) {
     if (e.job) {
       e.job->Run(false);  // here, unless a worker has it (never, without threads)
       Upload(key, e, e.pending.get());
     }
+    UploadRows(e);
+  }
 }
 
 const SpriteInfo* SpriteLibrary::Info(const std::string& collection, const std::string& sprite) {
@@ -371,6 +543,8 @@ SpriteLibrary::Entry* SpriteLibrary::Use(const Key& key, bool urgent, const Crop
   e->crop = wanted;
   e->frame = frames_;
   e->scene = scenes_;
+  UploadRows(*e);  // the rest of a prepared sprite's rows
+  if (key == preparing_ && !e->job) preparing_.reset();
   return e;
 }
 
@@ -390,6 +564,11 @@ void SpriteLibrary::BeginFrame(bool newScene) {
   if (newScene) {
     ++scenes_;
     DropSmall();
+    // What was prepared for this scene counts as asked for by its first frame; what is left to
+    // prepare was for the scene after the last one (the one half made is finished).
+    toPrepare_.clear();
+    for (auto& [key, e] : entries_)
+      if (e.scene == scenes_) e.frame = frames_;
   }
   // Made ahead for the first frame: what it did not ask for is not wanted.
   if (!ahead_.empty() && ++aheadFrames_ > 1) {
@@ -432,31 +611,43 @@ void SpriteLibrary::Prepare(const std::vector<Key>& sprites) {
   }
 }
 
+size_t SpriteLibrary::BudgetBytes() const {
+  return budgetBytes_ ? budgetBytes_
+                      : static_cast<size_t>(kBudgetScreens * kDesignWidth * 100 * kDesignHeight *
+                                            100 * scale_ * scale_ * 4);
+}
+
+size_t SpriteLibrary::BytesOf(const Key& key, const Entry& e) {
+  // What a sprite holds, or will once its pixels are made.
+  if (e.texture) return static_cast<size_t>(e.src.w) * e.src.h * 4;
+  return e.job ? CutBytes(key, e.crop) : 0;
+}
+
+size_t SpriteLibrary::CutBytes(const Key& key, const Crop& crop) {
+  const SpriteInfo* info = Info(key.first, key.second);
+  if (!info) return 0;
+  const int w = static_cast<int>(std::lround(info->sizePx.x * scale_));
+  const int h = static_cast<int>(std::lround(info->sizePx.y * scale_));
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  Span(crop.u0, crop.u1, w, x0, x1);
+  Span(crop.v0, crop.v1, h, y0, y1);
+  return static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0) * 4;
+}
+
 void SpriteLibrary::KeepWithinBudget() {
-  // What each sprite holds, or will once its pixels are made.
-  auto bytesOf = [this](const Key& key, const Entry& e) {
-    if (!e.job) return static_cast<size_t>(e.src.w) * e.src.h * 4;
-    const SpriteInfo* info = Info(key.first, key.second);
-    return info ? static_cast<size_t>(info->sizePx.x * scale_) *
-                      static_cast<size_t>(info->sizePx.y * scale_) * 4
-                : size_t{0};
-  };
   size_t total = 0;
   std::vector<std::pair<long long, std::map<Key, Entry>::iterator>> earlier;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->second.scene < scenes_) earlier.push_back({it->second.frame, it});
-    total += bytesOf(it->first, it->second);
+    total += BytesOf(it->first, it->second);
   }
-  const size_t budget = budgetBytes_
-                            ? budgetBytes_
-                            : static_cast<size_t>(kBudgetScreens * kDesignWidth * 100 *
-                                                  kDesignHeight * 100 * scale_ * scale_ * 4);
+  const size_t budget = BudgetBytes();
   // Those of earlier scenes go, least recently used first, until the rest fits.
   std::stable_sort(earlier.begin(), earlier.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [used, it] : earlier) {
     if (total <= budget) break;
-    total -= bytesOf(it->first, it->second);
+    total -= BytesOf(it->first, it->second);
     Release(it->second);
     entries_.erase(it);
   }

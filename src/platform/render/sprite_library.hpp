@@ -8,8 +8,9 @@
 // goes (a closed dialog's, an object moved away); what earlier scenes used stays
 // while it fits in a budget of a few screens (see SetBudget), the least recently used going
 // first. The disk cache makes a refill cheap: decoding, not rasterising. Sprites are uploaded
-// between frames; a frame waits only for the sprites it draws. A new pixel density (a resized
-// window, a move to a HiDPI screen) starts again.
+// between frames; a frame waits only for the sprites it draws. The sprites the next scene shows
+// first may be made into textures ahead (PrepareTextures), so that the switch to it only draws.
+// A new pixel density (a resized window, a move to a HiDPI screen) starts again.
 #include <SDL.h>
 
 #include <atomic>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process_memory.hpp"
 #include "platform/render/rasterise.hpp"
 #include "platform/render/sprite_ahead.hpp"
 #include "platform/render/sprite_catalog.hpp"
@@ -94,6 +96,24 @@ class SpriteLibrary {
   // they are missing, so that the scene's first frame only decodes them; names that are not
   // sprites are ignored. Without a disk cache, nothing.
   void Prepare(const std::vector<Key>& sprites);
+  // The sprites the next scene shows first, each with the part of it that scene's first frame
+  // will show: made into textures beside this scene's frames (in Collect), one sprite at a time
+  // and a band of rows a frame, so that these frames stay on time and only one sprite's pixels
+  // wait outside a texture. They share the budget of earlier scenes (those used longest ago go
+  // to make room; one an earlier scene kept is kept for the next), and one is only made while
+  // the process's memory with its texture and its decoded picture stays under the most the
+  // process has held: preparing never raises the peak. The next
+  // scene's first frame finds them as its own; if another scene comes, they go as its unasked
+  // sprites do. Asking again replaces the list.
+  void PrepareTextures(std::vector<std::pair<Key, Crop>> sprites);
+  // Sprites asked for by PrepareTextures and not in textures yet.
+  size_t preparing() const { return toPrepare_.size() + (preparing_ ? 1 : 0); }
+  // For tests: bytes of prepared rows uploaded a frame (0: about a millisecond's worth), and what
+  // reads the process's memory.
+  void SetPrepareBand(size_t bytes) { prepareBand_ = bytes; }
+  void SetMemoryGauge(std::function<std::optional<ResidentMemory>()> gauge) {
+    gauge_ = std::move(gauge);
+  }
   // Nothing is being made or waits to be uploaded.
   bool Settled() const { return pending_ == 0; }
   // Uploads what the workers have finished; once a frame, before drawing.
@@ -139,6 +159,10 @@ class SpriteLibrary {
     long long scene = 0;                       // and the scene it showed
     std::shared_ptr<Job> job;                  // while the pixels are being made
     std::shared_future<SpritePixels> pending;  // valid with `job`
+    // Prepared pixels, whole or packed, whose rows from `rowsUp` are not up yet.
+    SDL_Surface* staged = nullptr;
+    std::shared_ptr<const PackedPicture> stagedPacked;
+    int rowsUp = 0;
   };
   // Pixels drawn until a sprite's own are made (FindForScale).
   struct Small {
@@ -150,6 +174,23 @@ class SpriteLibrary {
   Entry* Request(const Key& key, bool urgent);
   void DropSmall();
   void Upload(const Key& key, Entry& e, SpritePixels pixels);
+  // The part of a w x h picture that `e` keeps: all of it, or its crop's rows and columns.
+  SDL_Rect PartOf(const Key& key, const Entry& e, int w, int h);
+  // A prepared sprite's pixels: a texture made for its part, whose rows follow (UploadRows).
+  void Stage(const Key& key, Entry& e, SpritePixels pixels);
+  // Rows of a staged sprite while `budget` bytes last (all of them without one); true once all
+  // are up.
+  bool UploadRows(Entry& e, size_t* budget = nullptr);
+  // The next band of the sprites asked for by PrepareTextures (in Collect).
+  void StepPreparing();
+  // Whether `bytes` more prepared pixels fit in the budget, earlier scenes' sprites going to
+  // make room; and under the process's peak (see PrepareTextures).
+  bool WithinBudget(size_t bytes);
+  bool UnderPeak(size_t bytes);
+  size_t BudgetBytes() const;
+  // The bytes a sprite's texture holds, or will once made; those of its crop's part.
+  size_t BytesOf(const Key& key, const Entry& e);
+  size_t CutBytes(const Key& key, const Crop& crop);
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
   void KeepWithinBudget();
@@ -171,6 +212,10 @@ class SpriteLibrary {
   long long frames_ = 0;  // frames begun so far
   size_t pending_ = 0;    // entries whose pixels are being made
   std::set<std::string> warned_;
+  std::vector<std::pair<Key, Crop>> toPrepare_;  // for the next scene, last first
+  std::optional<Key> preparing_;                 // the one being made or uploaded
+  size_t prepareBand_ = 0;
+  std::function<std::optional<ResidentMemory>()> gauge_ = ReadResidentMemory;
   std::shared_ptr<const SpriteCache> cache_;  // shared with the jobs
   WorkQueue workers_;                   // last: its jobs finish before the rest goes
 };
