@@ -1,5 +1,6 @@
 // Audio sources in simulated time, the "audio" scene-file key, the clip library, and what the
 // mixer output makes of the sources (on SDL's disk driver, which writes the mix to a file).
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "platform/frame_work.hpp"
 #include "platform/json_file.hpp"
 #include "platform/scene_loader.hpp"
-#include "platform/sound/channel_mixer.hpp"
 #include "platform/sound/sound.hpp"
 #include "platform/world.hpp"
 
@@ -533,9 +533,8 @@ class Mixer : public SoundTest {
   // Channels sounding and not on their way out.
   static std::vector<int> Sounding() {
     std::vector<int> out;
-    const engine::ChannelMixer& mixer = *engine::ChannelMixer::Current();
-    for (int ch = 0; ch < mixer.channels(); ++ch)
-      if (mixer.Playing(ch) && !mixer.FadingOut(ch)) out.push_back(ch);
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch) && Mix_FadingChannel(ch) != MIX_FADING_OUT) out.push_back(ch);
     return out;
   }
 
@@ -595,12 +594,10 @@ TEST_F(Mixer, AChannelPerPlayingSourceAndPerOneShot) {
   world.Frame();
   std::vector<int> playing = Sounding();
   ASSERT_EQ(playing.size(), 1u);
-  EXPECT_EQ(engine::ChannelMixer::Current()->Volume(playing[0]),
-            engine::ChannelMixer::kMaxVolume / 2);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), MIX_MAX_VOLUME / 2);
   hum->volume = 0.25f;
   world.Frame();
-  EXPECT_EQ(engine::ChannelMixer::Current()->Volume(playing[0]),
-            engine::ChannelMixer::kMaxVolume / 4);
+  EXPECT_EQ(Mix_Volume(playing[0], -1), MIX_MAX_VOLUME / 4);
   // Play on a playing source restarts it: the old sound goes, a new one begins.
   hum->Play();
   world.Frame();

@@ -1,6 +1,7 @@
 #include "platform/sound/mixer_output.hpp"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,32 +12,38 @@
 
 #include "platform/browser.hpp"
 #include "platform/log.hpp"
-#include "platform/sound/channel_mixer.hpp"
 
 namespace engine {
 
 namespace {
 
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
 constexpr int kFirstChannels = 16;
 // Stops and restarts fade this long instead of cutting, which would click.
-constexpr double kFadeSeconds = 0.012;
+constexpr int kFadeMs = 12;
 
 int MixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * ChannelMixer::kMaxVolume));
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 class MixerOutput : public AudioOutput {
  public:
-  explicit MixerOutput(std::unique_ptr<ChannelMixer> mixer) : mixer_(std::move(mixer)) {
-    mixer_->Grow(kFirstChannels);
-    owned_.assign(static_cast<size_t>(mixer_->channels()), false);
+  MixerOutput() {
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    owned_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), false);
   }
-  ~MixerOutput() override { mixer_.reset(); }  // the device stops before the copies go
+  ~MixerOutput() override {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 
   bool audible() const override { return true; }
 
   void Sync(std::span<const SourceFrame> sources) override {
-    std::erase_if(ringing_, [&](const Ringing& r) { return !mixer_->Playing(r.channel); });
+    std::erase_if(ringing_, [](const Ringing& r) { return !Mix_Playing(r.channel); });
     std::set<SourceKey> seen;
     // A browser plays nothing before the player's first touch: what would start until then is
     // dropped, not kept to sound all at once later; looping sounds (the music) start once it
@@ -62,7 +69,7 @@ class MixerOutput : public AudioOutput {
     // Sounds of sources that are gone go with them.
     std::erase_if(ringing_, [&](const Ringing& r) {
       if (seen.contains(r.owner)) return false;
-      mixer_->FadeOut(r.channel, kFadeSeconds);
+      Mix_FadeOutChannel(r.channel, kFadeMs);
       return true;
     });
   }
@@ -70,12 +77,13 @@ class MixerOutput : public AudioOutput {
   void SetPaused(bool paused) override {
     if (paused == paused_) return;
     paused_ = paused;
-    mixer_->SetPaused(paused);
+    if (paused)
+      Mix_Pause(-1);
+    else
+      Mix_Resume(-1);
   }
 
-  void SetMuted(bool muted) override {
-    mixer_->SetMasterVolume(muted ? 0 : ChannelMixer::kMaxVolume);
-  }
+  void SetMuted(bool muted) override { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
 
  private:
   struct Voice {
@@ -91,8 +99,8 @@ class MixerOutput : public AudioOutput {
     SourceKey owner;
   };
   struct Playable {
-    std::vector<audio::Sample> data;  // a copy at the device's rate; empty for a clip at it
-    std::span<const audio::Sample> samples;
+    std::vector<Uint8> data;  // a converted copy; empty while the chunk reads the clip itself
+    Mix_Chunk* chunk = nullptr;
   };
 
   void Follow(const SourceFrame& s, bool locked) {
@@ -119,31 +127,32 @@ class MixerOutput : public AudioOutput {
     }
     Voice& v = it->second;
     if (v.channel < 0) return;
-    if (s.loop && !v.looped && !mixer_->Playing(v.channel)) {
+    if (s.loop && !v.looped && !Mix_Playing(v.channel)) {
       // Looping was switched on while the clip played once: keep it going.
-      mixer_->Play(v.channel, SamplesOf(*s.clip), true);
+      Mix_PlayChannel(v.channel, Chunk(*s.clip), -1);
       v.looped = true;
     }
     if (int vol = MixVolume(s.volume); vol != v.volume) {
-      mixer_->SetVolume(v.channel, vol);
+      Mix_Volume(v.channel, vol);
       v.volume = vol;
     }
   }
 
-  // Returns the channel, or -1 for a clip that has nothing to play.
+  // Returns the channel, or -1 when the mixer refused.
   int Start(const audio::Clip& clip, bool loop, float volume) {
-    std::span<const audio::Sample> samples = SamplesOf(clip);
-    if (samples.empty()) return -1;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return -1;
     int ch = FreeChannel();
-    mixer_->SetVolume(ch, MixVolume(volume));
-    mixer_->Play(ch, samples, loop);
+    Mix_Volume(ch, MixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
     browser::SoundStarted(loop);
+    if (paused_) Mix_Pause(ch);
     return ch;
   }
 
   void FadeOut(int channel) {
     if (channel < 0) return;
-    mixer_->FadeOut(channel, kFadeSeconds);
+    Mix_FadeOutChannel(channel, kFadeMs);
     owned_[static_cast<size_t>(channel)] = false;
   }
 
@@ -154,41 +163,44 @@ class MixerOutput : public AudioOutput {
 
   int FreeChannel() {
     for (size_t ch = 0; ch < owned_.size(); ++ch)
-      if (!owned_[ch] && !mixer_->Playing(static_cast<int>(ch))) {
+      if (!owned_[ch] && !Mix_Playing(static_cast<int>(ch))) {
         std::erase_if(ringing_,
                       [&](const Ringing& r) { return r.channel == static_cast<int>(ch); });
         return static_cast<int>(ch);
       }
     size_t first = owned_.size();
-    mixer_->Grow(static_cast<int>(first * 2));
-    owned_.resize(static_cast<size_t>(mixer_->channels()), false);
+    owned_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(first * 2))), false);
     return static_cast<int>(first);
   }
 
-  // The clip's samples as the mixer plays them, found once per clip: its own samples (the
-  // game's clips are all made at the device's rate), else a copy converted to that rate.
-  std::span<const audio::Sample> SamplesOf(const audio::Clip& clip) {
-    auto [it, fresh] = playable_.try_emplace(&clip);
-    Playable& p = it->second;
-    if (!fresh) return p.samples;
-    if (clip.channels == 1 && clip.sampleRate == ChannelMixer::kRate) {
-      p.samples = clip.samples;
-      return p.samples;
+  // The clip as the mixer plays it, once per clip: its own samples where the device takes them
+  // as they are (the game's clips are all made so), else a copy converted to the device's format.
+  Mix_Chunk* Chunk(const audio::Clip& clip) {
+    auto [it, fresh] = chunks_.try_emplace(&clip);
+    Playable& c = it->second;
+    if (!fresh) return c.chunk;
+    if (clip.samples.empty()) return nullptr;
+    if (format_ == AUDIO_S16SYS && channels_ == clip.channels && frequency_ == clip.sampleRate) {
+      // The mixer only reads a chunk it did not allocate, and the clip outlives this output.
+      auto* bytes = reinterpret_cast<Uint8*>(const_cast<audio::Sample*>(clip.samples.data()));
+      c.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples.size() * 2));
+      return c.chunk;
     }
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
-                           AUDIO_S16SYS, 1, ChannelMixer::kRate);
-    if (!stream) return p.samples;
+                           format_, static_cast<Uint8>(channels_), frequency_);
+    if (!stream) return nullptr;
     // Room for the converted clip at once: growing it would copy a long clip over and over.
     const size_t frames = clip.samples.size() / static_cast<size_t>(clip.channels);
-    p.data.reserve(frames * ChannelMixer::kRate / static_cast<size_t>(clip.sampleRate) + 4096);
+    const size_t outFrames =
+        frames * static_cast<size_t>(frequency_) / static_cast<size_t>(clip.sampleRate) + 4096;
+    c.data.reserve(outFrames * static_cast<size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8);
     auto drain = [&] {
-      size_t at = p.data.size();
-      p.data.resize(at +
-                    static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(audio::Sample));
-      int got = SDL_AudioStreamGet(stream, p.data.data() + at,
-                                   static_cast<int>((p.data.size() - at) * sizeof(audio::Sample)));
-      p.data.resize(at + static_cast<size_t>(std::max(got, 0)) / sizeof(audio::Sample));
+      size_t at = c.data.size();
+      c.data.resize(at + static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+      int got =
+          SDL_AudioStreamGet(stream, c.data.data() + at, static_cast<int>(c.data.size() - at));
+      c.data.resize(at + static_cast<size_t>(std::max(got, 0)));
     };
     // In blocks, so that the stream never holds a second copy of a long clip.
     constexpr size_t kBlock = 16384;
@@ -201,22 +213,35 @@ class MixerOutput : public AudioOutput {
     SDL_AudioStreamFlush(stream);
     drain();
     SDL_FreeAudioStream(stream);
-    p.samples = p.data;
-    return p.samples;
+    if (c.data.empty()) return nullptr;
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+    return c.chunk;
   }
 
-  std::unique_ptr<ChannelMixer> mixer_;
+  int frequency_ = kFrequency;
+  Uint16 format_ = AUDIO_S16SYS;
+  int channels_ = 1;
   bool paused_ = false;
   std::vector<bool> owned_;  // by channel: a voice holds it
   std::map<SourceKey, Voice> voices_;
   std::vector<Ringing> ringing_;
-  std::map<const audio::Clip*, Playable> playable_;
+  std::map<const audio::Clip*, Playable> chunks_;
 };
 
 std::unique_ptr<AudioOutput> OpenDevice(std::string& error) {
-  std::unique_ptr<ChannelMixer> mixer = ChannelMixer::Open(error);
-  if (!mixer) return nullptr;
-  return std::make_unique<MixerOutput>(std::move(mixer));
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The clips' own format, so that the mixer plays them without a converted copy: 16-bit, what
+  // every device plays, and mono, as every clip is (the audio library spreads it over the
+  // speakers, the same on each).
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 1, kBufferFrames, nullptr, 0) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::make_unique<MixerOutput>();
 }
 
 #ifdef __EMSCRIPTEN__

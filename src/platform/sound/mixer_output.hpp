@@ -1,6 +1,6 @@
 #pragma once
-// The audible output: the default audio device's channel mixer (channel_mixer.hpp). One channel
-// per playing source and one per one-shot; the mixer's master volume is the mute.
+// The audible output: SDL2_mixer on the default audio device. One channel per playing source and
+// one per one-shot; the mixer's master volume is the mute.
 #include <memory>
 #include <string>
 
