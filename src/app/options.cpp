@@ -57,7 +57,8 @@ const char* Usage() {
          "                          1970, on standard output): for start-up benchmarks\n"
          "  --print-presents        print every presented frame's time and scene (nanoseconds\n"
          "                          since 1970), and of every stepped frame found unchanged\n"
-         "                          (\"still\"): for the scene-switch benchmark\n"
+         "                          (\"still\"), with the nanoseconds it took to draw:\n"
+         "                          for the scene-switch and frame benchmarks\n"
          "  --help, --version\n";
   return text.c_str();
 }

@@ -73,7 +73,9 @@ bool WindowLoop::Frame() {
   bool stepped = false;
   for (; lag_ >= step && !world_.quitRequested(); lag_ -= step, stepped = true) Step();
   PrepareNextSounds();
+  const Uint64 drawFrom = SDL_GetPerformanceCounter();
   bool shown = presenter_.Present(world_);
+  const Uint64 drawTo = SDL_GetPerformanceCounter();
   // The first frame is up: the sounds held back until now may take the cores.
   if (shown && !firstShown_) {
     firstShown_ = true;
@@ -86,8 +88,11 @@ bool WindowLoop::Frame() {
     auto since1970 = std::chrono::system_clock::now().time_since_epoch();
     long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count();
     if (shown && settings_.printFirstFrame) std::printf("first frame shown at %lld ns\n", ns);
+    // And how long the frame took to draw and present, or to find its picture unchanged.
     if (settings_.printPresents)
-      std::printf("%s %lld scene %d\n", shown ? "present" : "still", ns, world_.sceneIndex());
+      std::printf("%s %lld scene %d drew %lld\n", shown ? "present" : "still", ns,
+                  world_.sceneIndex(),
+                  static_cast<long long>((drawTo - drawFrom) * 1000000000.0 / freq_));
     std::fflush(stdout);
     if (shown) settings_.printFirstFrame = false;
   }

@@ -22,7 +22,8 @@ class WindowLoop {
     std::optional<long long> frameLimit;
     bool printFirstFrame = false;  // print the wall-clock time the first frame was shown
     // Print the wall-clock time and scene of every presented frame, and of every frame that
-    // stepped the world and found the picture unchanged ("still").
+    // stepped the world and found the picture unchanged ("still"), with how long that frame took
+    // to draw.
     bool printPresents = false;
   };
 

@@ -569,6 +569,69 @@ TEST_F(RenderPixels, WhatShowsPastACoverIsStillDrawn) {
   }
 }
 
+TEST_F(RenderPixels, WhatAnOpaquePictureHidesIsLeftOutAndEveryPixelStaysAsIfAllWereDrawn) {
+  // Behind a wall with a window: a patterned background over the whole picture, a sprite wholly
+  // behind the wall's left side and one whose red quarter is across the window's corner.
+  SpriteRenderer* back = Sprite("Back", "wide", {0, 0});
+  SpriteRenderer* hidden = Sprite("Hidden", "corner", {-0.65f, 0});
+  hidden->gameObject().localScale = {0.3f, 0.3f, 1};
+  hidden->sortingOrder = 1;
+  SpriteRenderer* across = Sprite("Across", "corner", {0.65f, 0});
+  across->sortingOrder = 1;
+  SpriteRenderer* wall = Sprite("Wall", "wall", {0, 0});
+  wall->sortingOrder = 2;
+  const std::vector<GameObject*> behind{&back->gameObject(), &hidden->gameObject(),
+                                        &across->gameObject()};
+  struct Case {
+    const char* what;
+    engine::Vec3 pos;
+    float scale, alpha;
+  } cases[] = {
+      {"texel for pixel", {0, 0, 0}, 1, 1},
+      {"off the pixel grid", {0.005f, 0.013f, 0}, 1, 1},
+      {"scaled up, filtered", {0.1f, 0, 0}, 1.5f, 1},
+      {"over all the picture", {0, 0, 0}, 8, 1},
+      {"faded", {0, 0, 0}, 1, 0.9f},
+  };
+  Canvas canvas(960, 540, assets);
+  auto& background = camera->Get<engine::Camera>()->background;
+  // Where a frame leaves out what it should have drawn, the last frame's pixels would show: each
+  // frame starts on magenta, which no picture here has.
+  auto pixels = [&] {
+    canvas.renderer().painter().Clear({1, 0, 1, 1});
+    return canvas.Pixels(world);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wall->gameObject().localPosition = c.pos;
+    wall->gameObject().localScale = {c.scale, c.scale, 1};
+    wall->color.a = c.alpha;
+    // The wall alone over black and over white gives its colour and alpha at every pixel; laid
+    // over what is behind it without the wall, that is the picture all of it drawn makes.
+    for (GameObject* o : behind) o->SetActive(false);
+    background = {0, 0, 0, 1};
+    const std::vector<Uint32> overBlack = pixels();
+    background = {1, 1, 1, 1};
+    const std::vector<Uint32> overWhite = pixels();
+    for (GameObject* o : behind) o->SetActive(true);
+    wall->gameObject().SetActive(false);
+    const std::vector<Uint32> under = pixels();
+    wall->gameObject().SetActive(true);
+    const std::vector<Uint32> all = pixels();
+    int wrong = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (int shift : {0, 8, 16}) {
+        const int b = overBlack[i] >> shift & 255, w = overWhite[i] >> shift & 255;
+        const int u = under[i] >> shift & 255, got = all[i] >> shift & 255;
+        if (std::abs(got - (b + u * (w - b) / 255)) > 2 && wrong++ < 5)
+          ADD_FAILURE() << "pixel " << i % 960 << ", " << i / 960 << ": " << got << " instead of "
+                        << b + u * (w - b) / 255;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  background = {0, 0, 0, 1};
+}
+
 TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierScenesSpritesWithinItsBudget) {
   Canvas canvas(960, 540, assets);
   engine::SpriteLibrary& sprites = canvas.renderer().sprites();

@@ -22,6 +22,8 @@ namespace testing_support {
 //   corner  100 x 100 blue with its top-left quarter red
 //   dot     100 x 100 a white disc on a transparent square (soft, see-through edges)
 //   wide    1400 x 800 squares of many colours, bigger than the design area
+//   wall    200 x 160: a blue wall 10 px inside its edges, with a window at 60..140 x 40..120,
+//           its bottom 20 rows a white pane at half alpha
 inline std::filesystem::path ScratchArt() {
   namespace fs = std::filesystem;
   // One folder per process: CTest runs test cases in parallel processes, and a file being
@@ -58,6 +60,10 @@ inline std::filesystem::path ScratchArt() {
                  "\" width=\"20\" height=\"20\" fill=\"rgb(" + std::to_string(x * 37 % 256) + "," +
                  std::to_string(y * 53 % 256) + "," + std::to_string((x + y) * 11 % 256) + ")\"/>";
   svg("wide", 1400, 800, squares);
+  svg("wall", 200, 160,
+      "<path d=\"M10 10 H190 V150 H10 Z M60 40 V120 H140 V40 Z\" fill=\"#0000ff\" "
+      "fill-rule=\"evenodd\"/>"
+      "<rect x=\"60\" y=\"100\" width=\"80\" height=\"20\" fill=\"#ffffff\" opacity=\"0.5\"/>");
   std::ofstream(dir / "manifest.json") << R"({"pivots": {"bar": "left", "level": "bottom"}})";
   return root;
 }

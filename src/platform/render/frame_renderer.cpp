@@ -8,6 +8,7 @@
 #include "platform/render/animator.hpp"
 #include "platform/render/bars.hpp"
 #include "platform/render/sprite_cells.hpp"
+#include "platform/render/sprite_shape.hpp"
 #include "platform/render/text_fonts.hpp"
 #include "platform/render/text_label.hpp"
 #include "platform/sprite.hpp"
@@ -25,6 +26,10 @@ constexpr Color kHeldTint{0.8f, 0.8f, 0.8f, 1};
 constexpr float kNearUnits = 1;
 // Frames of an animation played once that are made ahead of the one it shows.
 constexpr int kFramesAhead = 2;
+// Pieces a picture is cut into around what hides it, at most: past that the rest is drawn.
+constexpr size_t kMostPieces = 32;
+// Screen pixels an opaque rectangle must cover to be counted as hiding anything.
+constexpr long long kLeastOccluder = 32 * 32;
 
 // Every sprite the world's objects may show, hidden ones too.
 std::vector<SpriteLibrary::Key> SpritesOf(const World& world) {
@@ -188,26 +193,26 @@ bool FrameRenderer::Render(const World& world, bool always) {
   }
   waitForLate_ = always || !lateSprites_;
   if (!waitForLate_) HoldLateRoots(items, picture);
-  const size_t first = FirstSeen(items, picture);
+  std::vector<const DrawItem*> onPicture;
+  onPicture.reserve(items.size());
+  for (const DrawItem& item : items)
+    if (OnScreen(item, picture)) onPicture.push_back(&item);
+  const std::vector<Drawn> drawn = Hide(onPicture);
+  const bool covered = Uncovered(PixelRect::Around(picture), occluders_.size()).empty();
   FrameFingerprint seen;
   seen.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint64_t>(vp.height));
   seen.Add(sprites_.scale());
-  if (first == 0) seen.Add(background);
+  if (!covered) seen.Add(background);
   if (visible.HasBars()) seen.Add(bars);
-  std::vector<const DrawItem*> shown;
-  shown.reserve(items.size() - first);
-  for (size_t i = first; i < items.size(); ++i) {
-    const DrawItem& item = items[i];
-    if (!OnScreen(item, picture)) continue;
-    shown.push_back(&item);
-    seen.Add(item, TextureOf(item));
-  }
+  for (const Drawn& d : drawn)
+    seen.Add(*d.item, d.image ? static_cast<const void*>(d.image->texture) : TextureOf(*d.item));
   if (!always && seen == last_) return false;
   last_ = std::move(seen);
 
-  PaintBackdrop(painter_, visible, bars, background, first != 0);
+  PaintBackdrop(painter_, visible, bars, background, covered);
   const std::optional<ScreenRect>* clip = nullptr;
-  for (const DrawItem* item : shown) {
+  for (const Drawn& d : drawn) {
+    const DrawItem* item = d.item;
     if (!clip || *clip != item->place.clip) {
       // Nothing is drawn on the bars.
       painter_.Clip(item->place.clip ? item->place.clip->Intersect(picture) : picture);
@@ -216,7 +221,7 @@ bool FrameRenderer::Render(const World& world, bool always) {
     Color tint = item->place.held ? kHeldTint : Color{};
     switch (item->kind) {
       case DrawItem::Kind::Sprite:
-        DrawSprite(*item, tint);
+        DrawSprite(d, tint);
         break;
       case DrawItem::Kind::Panel:
         DrawPanel(*item, tint);
@@ -373,36 +378,119 @@ void FrameRenderer::HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect
   heldRoots_ = std::move(held);
 }
 
-size_t FrameRenderer::FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture) {
-  const Vec2 corners[4] = {{picture.x0, picture.y0},
-                           {picture.x1, picture.y0},
-                           {picture.x1, picture.y1},
-                           {picture.x0, picture.y1}};
+std::vector<FrameRenderer::Drawn> FrameRenderer::Hide(const std::vector<const DrawItem*>& items) {
+  occluders_.clear();
+  std::vector<Drawn> drawn(items.size());
+  size_t first = items.size();
   for (size_t i = items.size(); i-- > 0;) {
-    const DrawItem& item = items[i];
-    if (item.kind != DrawItem::Kind::Sprite || item.place.clip) continue;
-    auto& s = static_cast<const SpriteRenderer&>(*item.component);
-    if (s.DrawnColor().a < 1) continue;
-    // Less the outermost ring of texels, which need not be opaque.
-    Vec2 quad[4];
-    if (!SpriteQuad(item, 1, quad)) continue;
-    // Inside a convex quad: on the same side of all four edges.
-    auto covers = [&](Vec2 p) {
-      int sign = 0;
-      for (int k = 0; k < 4; ++k) {
-        Vec2 a = quad[k], b = quad[(k + 1) % 4];
-        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (side != 0 && sign != 0 && side != sign) return false;
-        if (side != 0) sign = side;
-      }
-      return true;
-    };
-    if (!std::all_of(std::begin(corners), std::end(corners), covers)) continue;
-    // Only now its pixels: whether it lets anything through.
-    if (auto image = SpriteImage(item); image && image->opaque) return i;
+    const DrawItem& item = *items[i];
+    // Hidden: not drawn, its pixels not even needed.
+    if (Uncovered(BoundsOf(item), occluders_.size()).empty()) continue;
+    Drawn& d = drawn[--first];
+    d = {&item, std::nullopt, occluders_.size()};
+    if (item.kind != DrawItem::Kind::Sprite) continue;
+    d.image = SpriteImage(item);
+    if (d.image) AddOpaque(item, *d.image);
   }
-  return 0;
+  drawn.erase(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(first));
+  return drawn;
+}
+
+std::vector<PixelRect> FrameRenderer::Uncovered(const PixelRect& r, size_t inFront) const {
+  if (r.Empty()) return {};
+  // The biggest first: they leave the fewest pieces.
+  std::vector<const PixelRect*> hide;
+  hide.reserve(inFront);
+  for (size_t k = 0; k < inFront; ++k) hide.push_back(&occluders_[k]);
+  std::sort(hide.begin(), hide.end(),
+            [](const PixelRect* a, const PixelRect* b) { return a->Area() > b->Area(); });
+  std::vector<PixelRect> pieces{r};
+  for (const PixelRect* h : hide) {
+    if (pieces.empty() || pieces.size() > kMostPieces) break;
+    CutOut(pieces, *h);
+  }
+  return pieces;
+}
+
+PixelRect FrameRenderer::ClipOf(const DrawItem& item) const {
+  SDL_Rect c =
+      Painter::ClipPixels(item.place.clip ? item.place.clip->Intersect(picture_) : picture_);
+  return {c.x, c.y, c.x + c.w, c.y + c.h};
+}
+
+PixelRect FrameRenderer::BoundsOf(const DrawItem& item) {
+  Vec2 q[4];
+  std::vector<Vec2> outline;
+  if (item.kind == DrawItem::Kind::Sprite && SpriteQuad(item, 0, q)) {
+    outline.assign(q, q + 4);
+  } else if (item.kind == DrawItem::Kind::Text && TextQuad(item, q)) {
+    outline.assign(q, q + 4);
+  } else if (item.kind == DrawItem::Kind::Panel) {
+    auto& p = static_cast<const Panel&>(*item.component);
+    outline = RoundedRect(p.size, p.radius, item.place.toScreen);
+  } else {
+    return ClipOf(item);  // particles, and what reports a missing sprite
+  }
+  auto [x0, x1] =
+      std::minmax_element(outline.begin(), outline.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+  auto [y0, y1] =
+      std::minmax_element(outline.begin(), outline.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
+  // The painter puts upright pictures on whole pixels and at their texture's size when within
+  // 2 % of it: room for both.
+  const float mx = 1 + 0.02f * (x1->x - x0->x), my = 1 + 0.02f * (y1->y - y0->y);
+  return PixelRect::Around({x0->x - mx, y0->y - my, x1->x + mx, y1->y + my})
+      .Intersect(ClipOf(item));
+}
+
+namespace {
+
+// The texture pixels of a simple sprite drawn as one cell, and the map from them to the screen.
+bool WholeCell(const SpriteRenderer& s, const SpriteLibrary::Image& image, const Affine& toScreen,
+               SDL_Rect& src, Affine& m) {
+  if (s.drawMode != SpriteRenderer::DrawMode::Simple || s.material->textureOffset.x != 0 ||
+      s.material->textureOffset.y != 0)
+    return false;
+  std::vector<SpriteCell> cells = SpriteCells(s.drawMode, image.info->SizeUnits(),
+                                              image.info->pivot, s.size, s.material->textureOffset);
+  Affine toLocal;
+  if (cells.size() != 1 || !CellSource(image.src, cells[0], src, toLocal)) return false;
+  m = toScreen * toLocal;
+  return true;
+}
+
+PixelRect Rect(const SDL_Rect& r, int dx = 0, int dy = 0) {
+  return {r.x + dx, r.y + dy, r.x + r.w + dx, r.y + r.h + dy};
+}
+
+}  // namespace
+
+void FrameRenderer::AddOpaque(const DrawItem& item, const SpriteLibrary::Image& image) {
+  auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  SDL_Rect src;
+  Affine m;
+  if (s.DrawnColor().a < 1 || !image.shape || image.shape->opaque.empty() ||
+      !WholeCell(s, image, item.place.toScreen, src, m))
+    return;
+  const std::optional<Painter::Upright> up = Painter::UprightPlace(src, m);
+  if (!up) return;
+  // A cut texture draws only what it holds.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(image.texture, nullptr, nullptr, &tw, &th);
+  const PixelRect held{image.origin.x, image.origin.y, image.origin.x + tw, image.origin.y + th};
+  const PixelRect clip = ClipOf(item);
+  const float kx = up->dst.w / src.w, ky = up->dst.h / src.h;
+  // Filtered, a pixel near an opaque rectangle's edge also reads the texels beyond it.
+  const int inset = up->texelForPixel ? 0 : 1;
+  for (const SDL_Rect& r : image.shape->opaque) {
+    PixelRect t = Rect(r).Intersect(held);
+    t = {t.x0 + inset, t.y0 + inset, t.x1 - inset, t.y1 - inset};
+    if (t.Empty()) continue;
+    const PixelRect on =
+        PixelRect::Inside({up->dst.x + (t.x0 - src.x) * kx, up->dst.y + (t.y0 - src.y) * ky,
+                           up->dst.x + (t.x1 - src.x) * kx, up->dst.y + (t.y1 - src.y) * ky})
+            .Intersect(clip);
+    if (on.Area() >= kLeastOccluder) occluders_.push_back(on);
+  }
 }
 
 SpriteLibrary::Crop FrameRenderer::CropOf(const DrawItem& item) {
@@ -478,22 +566,55 @@ std::optional<SpriteLibrary::Image> FrameRenderer::SpriteImage(const DrawItem& i
   return sprites_.FindForScale(s.collection, s.sprite, perUnit * 0.01f, crop);
 }
 
-void FrameRenderer::DrawSprite(const DrawItem& item, Color tint) {
+void FrameRenderer::DrawSprite(const Drawn& drawn, Color tint) {
+  const DrawItem& item = *drawn.item;
   auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  auto image = SpriteImage(item);
+  const std::optional<SpriteLibrary::Image>& image = drawn.image;
   if (!image) return;
   Color color = s.DrawnColor() * tint;
+  SDL_Rect src;
+  Affine m;
+  if (image->shape && WholeCell(s, *image, item.place.toScreen, src, m))
+    if (std::optional<Painter::Upright> up = Painter::UprightPlace(src, m); up && up->texelForPixel)
+      return DrawParts(drawn, src, m, *up, color);
   // Blending reads back every pixel under the sprite; a solid one simply replaces them.
   SDL_SetTextureBlendMode(image->texture,
                           image->solid && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   for (const SpriteCell& cell :
        SpriteCells(s.drawMode, image->info->SizeUnits(), image->info->pivot, s.size,
                    s.material->textureOffset)) {
-    SDL_Rect src;
+    SDL_Rect cellSrc;
     Affine toLocal;
-    if (CellSource(image->src, cell, src, toLocal))
-      painter_.Image(image->texture, src, item.place.toScreen * toLocal, color, image->origin);
+    if (CellSource(image->src, cell, cellSrc, toLocal))
+      painter_.Image(image->texture, cellSrc, item.place.toScreen * toLocal, color, image->origin);
   }
+}
+
+void FrameRenderer::DrawParts(const Drawn& drawn, const SDL_Rect& src, const Affine& m,
+                              const Painter::Upright& up, Color color) {
+  const SpriteLibrary::Image& image = *drawn.image;
+  const SpriteShape& shape = *image.shape;
+  // Texel for pixel: a pixel of the picture lands on the screen pixel this far from it.
+  const int dx = static_cast<int>(up.dst.x) - src.x, dy = static_cast<int>(up.dst.y) - src.y;
+  // Its see-through margins and holes, and what is hidden in front, are left out.
+  std::vector<PixelRect> pieces =
+      Uncovered(Rect(shape.content, dx, dy).Intersect(ClipOf(*drawn.item)), drawn.inFront);
+  for (const SDL_Rect& r : shape.clear) CutOut(pieces, Rect(r, dx, dy));
+  auto draw = [&](const PixelRect& p, SDL_BlendMode mode) {
+    const SDL_Rect part{p.x0 - dx, p.y0 - dy, p.x1 - p.x0, p.y1 - p.y0};
+    SDL_SetTextureBlendMode(image.texture, mode);
+    painter_.Image(image.texture, src, m, color, image.origin, &part);
+  };
+  // Its opaque parts replace what is under them: no blending, which reads every pixel back.
+  if (color.a >= 1)
+    for (const SDL_Rect& r : shape.opaque) {
+      const PixelRect opaque = Rect(r, dx, dy);
+      for (const PixelRect& p : pieces)
+        if (PixelRect in = p.Intersect(opaque); !in.Empty()) draw(in, SDL_BLENDMODE_NONE);
+      CutOut(pieces, opaque);
+    }
+  for (const PixelRect& p : pieces)
+    draw(p, image.solid && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void FrameRenderer::DrawPanel(const DrawItem& item, Color tint) {

@@ -2,10 +2,13 @@
 // Draws a world's current frame on an SDL renderer (a window's or a software surface's): the
 // bars around the game's picture (render/bars.hpp), the camera's background, then the draw list
 // (render/draw_list.hpp) with sprites from the sprite library, panels, text and particles, each
-// inside its clip rectangle and the picture. What lies wholly under an opaque sprite that covers
-// the picture (a loading picture), and sprites and labels wholly off the picture, are not drawn,
-// and their pixels are not waited for; nor is the picture cleared under such a sprite. Sprites
-// without a see-through pixel are drawn without blending.
+// inside its clip rectangle and the picture. The software GL driver of a small machine spends a
+// frame filling pixels, so no pixel is filled that the picture does not need: what lies wholly
+// under the opaque parts of upright sprites in front of it (render/sprite_shape.hpp), and sprites
+// and labels wholly off the picture, are not drawn, and their pixels are not waited for; nor is
+// the picture cleared where it is all covered. Of a sprite drawn texel for pixel only what is
+// neither hidden so nor see-through margin is drawn, its opaque parts without blending; other
+// sprites without a see-through pixel are drawn without blending too.
 #include <SDL.h>
 
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame_fingerprint.hpp"
 #include "platform/render/painter.hpp"
+#include "platform/render/pixel_rects.hpp"
 #include "platform/render/sprite_library.hpp"
 #include "platform/render/text_cache.hpp"
 #include "platform/scene_needs.hpp"
@@ -74,8 +78,25 @@ class FrameRenderer {
   bool OnScreen(const DrawItem& item, const ScreenRect& picture);
   // Leaves out the items of late UI roots that are not ready (see ui_element.hpp).
   void HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect& picture);
-  // The index of the last item that hides the whole picture, or 0.
-  size_t FirstSeen(const std::vector<DrawItem>& items, const ScreenRect& picture);
+  // An item to draw, with its pixels for a sprite, and how many of the rectangles hidden by
+  // opaque pictures (occluders_) are in front of it.
+  struct Drawn {
+    const DrawItem* item = nullptr;
+    std::optional<SpriteLibrary::Image> image;
+    size_t inFront = 0;
+  };
+  // Front to back: the items not wholly hidden by opaque pictures in front of them, back to
+  // front; occluders_ holds the rectangles those hide, the nearest first.
+  std::vector<Drawn> Hide(const std::vector<const DrawItem*>& items);
+  // What of `r` the first `inFront` of occluders_ leave uncovered: pieces that do not overlap,
+  // at most a few dozen (past that, more than is uncovered).
+  std::vector<PixelRect> Uncovered(const PixelRect& r, size_t inFront) const;
+  // Every pixel an item may touch (more rather than fewer).
+  PixelRect BoundsOf(const DrawItem& item);
+  // The pixels the item's clip rectangle, within the picture, lets through.
+  PixelRect ClipOf(const DrawItem& item) const;
+  // Adds to occluders_ what an opaque, upright sprite hides.
+  void AddOpaque(const DrawItem& item, const SpriteLibrary::Image& image);
   // Asks for the sprites an item draws, or may soon (see sprite_library.hpp).
   void WantSprites(const DrawItem& item, const ScreenRect& picture, const ScreenRect& near);
   // The texture a sprite or particle item draws from (nullptr for the others).
@@ -84,7 +105,10 @@ class FrameRenderer {
   std::optional<SpriteLibrary::Image> SpriteImage(const DrawItem& item);
   // What of a sprite item the picture can show (see SpriteLibrary::Crop).
   SpriteLibrary::Crop CropOf(const DrawItem& item);
-  void DrawSprite(const DrawItem& item, Color tint);
+  void DrawSprite(const Drawn& drawn, Color tint);
+  // A sprite drawn texel for pixel from `src` under `m`, `up` its place: its parts.
+  void DrawParts(const Drawn& drawn, const SDL_Rect& src, const Affine& m,
+                 const Painter::Upright& up, Color color);
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);
   void DrawParticles(const DrawItem& item, Color tint);
@@ -98,6 +122,7 @@ class FrameRenderer {
   ScreenRect picture_;         // of the frame being drawn
   bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
   std::set<ObjectId> heldRoots_;  // late UI roots the last frame left out
+  std::vector<PixelRect> occluders_;  // of the frame being drawn (see Hide)
   long long lastSceneLoads_ = -1;
 };
 

@@ -27,68 +27,101 @@ SDL_Texture* Blended(SDL_Texture* t) {
   return t;
 }
 
-void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m, Color tint,
-                    SDL_Point origin) {
-  if (!texture || whole.w <= 0 || whole.h <= 0) return;
-  SDL_Rect src = whole;
-  // m = translate * rotate(angle) * scale(sx, sy) [* shear]; sy < 0 is a mirror.
-  float sx = std::hypot(m.a, m.b);
+namespace {
+
+// How Image decomposes m = translate * rotate(angle) * scale(sx, sy) [* shear]; sy < 0 is a mirror.
+struct Parts {
+  float sx, sy, shear, degrees;
+  int flip;
+};
+
+Parts PartsOf(const Affine& m) {
+  Parts p{};
+  p.sx = std::hypot(m.a, m.b);
   float angle = std::atan2(m.b, m.a);
   float cs = std::cos(angle), sn = std::sin(angle);
-  float shear = cs * m.c + sn * m.d;
-  float sy = -sn * m.c + cs * m.d;
-  if (sx * src.w < 0.01f || std::abs(sy) * src.h < 0.01f) return;
+  p.shear = cs * m.c + sn * m.d;
+  p.sy = -sn * m.c + cs * m.d;
+  p.flip = p.sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  p.degrees = angle * kRadToDeg;
+  // A half turn with a mirror is a left-right mirror; a half turn alone is both mirrors. Both draw
+  // without rotating.
+  if (std::abs(std::abs(p.degrees) - 180) < 0.01f) {
+    p.degrees = 0;
+    p.flip = p.flip == SDL_FLIP_VERTICAL ? SDL_FLIP_HORIZONTAL
+                                         : (SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+  }
+  return p;
+}
+
+SDL_FRect Destination(const SDL_Rect& src, const Affine& m, const Parts& p) {
+  float w = p.sx * src.w, h = std::abs(p.sy) * src.h;
+  Vec2 centre = m.Apply({src.w / 2.0f, src.h / 2.0f});
+  return {centre.x - w / 2, centre.y - h / 2, w, h};
+}
+
+}  // namespace
+
+std::optional<Painter::Upright> Painter::UprightPlace(const SDL_Rect& src, const Affine& m) {
+  if (src.w <= 0 || src.h <= 0) return std::nullopt;
+  const Parts p = PartsOf(m);
+  if (p.sx * src.w < 0.01f || std::abs(p.sy) * src.h < 0.01f ||
+      std::abs(p.shear) > 1e-3f * std::abs(p.sy) || std::abs(p.degrees) >= 0.01f ||
+      p.flip != SDL_FLIP_NONE)
+    return std::nullopt;
+  SDL_FRect dst = Destination(src, m, p);
+  // On whole pixels, so that a sprite drawn at its rasterised size stays sharp.
+  dst.x = std::round(dst.x);
+  dst.y = std::round(dst.y);
+  if (std::abs(dst.w - src.w) < 0.02f * src.w) dst.w = static_cast<float>(src.w);
+  if (std::abs(dst.h - src.h) < 0.02f * src.h) dst.h = static_cast<float>(src.h);
+  return Upright{dst, dst.w == src.w && dst.h == src.h};
+}
+
+void Painter::Image(SDL_Texture* texture, const SDL_Rect& whole, const Affine& m, Color tint,
+                    SDL_Point origin, const SDL_Rect* part) {
+  if (!texture || whole.w <= 0 || whole.h <= 0) return;
+  SDL_Rect src = whole;
+  const Parts p = PartsOf(m);
+  if (p.sx * src.w < 0.01f || std::abs(p.sy) * src.h < 0.01f) return;
   SDL_Color c = ToSdl(tint);
-  const bool cut = origin.x != 0 || origin.y != 0;
-  if (std::abs(shear) > 1e-3f * std::abs(sy)) {
+  if (std::abs(p.shear) > 1e-3f * std::abs(p.sy)) {
     Filter(texture, SDL_ScaleModeLinear);
     Triangles(texture, {src.x - origin.x, src.y - origin.y, src.w, src.h}, m, tint);
     return;
   }
-  int flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-  float degrees = angle * kRadToDeg;
-  // A half turn with a mirror is a left-right mirror; a half turn alone is both mirrors. Both draw
-  // without rotating.
-  if (std::abs(std::abs(degrees) - 180) < 0.01f) {
-    degrees = 0;
-    flip =
-        flip == SDL_FLIP_VERTICAL ? SDL_FLIP_HORIZONTAL : (SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
-  }
-  float w = sx * src.w, h = std::abs(sy) * src.h;
-  Vec2 centre = m.Apply({src.w / 2.0f, src.h / 2.0f});
-  SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  if (std::abs(degrees) < 0.01f && flip == SDL_FLIP_NONE) {
-    // Upright: on whole pixels, so that a sprite drawn at its rasterised size stays sharp.
-    dst.x = std::round(dst.x);
-    dst.y = std::round(dst.y);
-    if (std::abs(dst.w - src.w) < 0.02f * src.w) dst.w = static_cast<float>(src.w);
-    if (std::abs(dst.h - src.h) < 0.02f * src.h) dst.h = static_cast<float>(src.h);
-    // Texel for pixel, filtering would only blend each texel with itself: sampling the nearest
-    // gives the same picture for a fraction of a software rasteriser's work.
-    const bool texelForPixel = dst.w == src.w && dst.h == src.h;
-    if (cut) {
-      // Placed as the whole picture would be, then cut to what the texture holds.
-      int tw = 0, th = 0;
-      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-      const int x0 = std::max(src.x, origin.x), y0 = std::max(src.y, origin.y);
-      const int x1 = std::min(src.x + src.w, origin.x + tw);
-      const int y1 = std::min(src.y + src.h, origin.y + th);
-      if (x1 <= x0 || y1 <= y0) return;
+  if (std::optional<Upright> up = UprightPlace(src, m)) {
+    SDL_FRect dst = up->dst;
+    // Cut to what the texture holds (from `origin` of the picture) and to the part asked for,
+    // placed as the whole picture would be.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    int x0 = std::max(src.x, origin.x), y0 = std::max(src.y, origin.y);
+    int x1 = std::min(src.x + src.w, origin.x + tw), y1 = std::min(src.y + src.h, origin.y + th);
+    if (part) {
+      x0 = std::max(x0, part->x), y0 = std::max(y0, part->y);
+      x1 = std::min(x1, part->x + part->w), y1 = std::min(y1, part->y + part->h);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    if (x0 != src.x || y0 != src.y || x1 != src.x + src.w || y1 != src.y + src.h) {
       const float kx = dst.w / src.w, ky = dst.h / src.h;
       dst = {dst.x + (x0 - src.x) * kx, dst.y + (y0 - src.y) * ky, (x1 - x0) * kx, (y1 - y0) * ky};
-      src = {x0 - origin.x, y0 - origin.y, x1 - x0, y1 - y0};
     }
-    Filter(texture, texelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    src = {x0 - origin.x, y0 - origin.y, x1 - x0, y1 - y0};
+    // Texel for pixel, filtering would only blend each texel with itself: sampling the nearest
+    // gives the same picture for a fraction of a software rasteriser's work.
+    Filter(texture, up->texelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
     return;
   }
+  const SDL_FRect dst = Destination(src, m, p);
   Filter(texture, SDL_ScaleModeLinear);
   src.x -= origin.x;
   src.y -= origin.y;
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, p.degrees, nullptr,
+                    static_cast<SDL_RendererFlip>(p.flip));
 }
 
 void Painter::Filter(SDL_Texture* texture, SDL_ScaleMode mode) {
@@ -169,10 +202,14 @@ void Painter::Clip(const std::optional<ScreenRect>& rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  int x0 = static_cast<int>(std::floor(rect->x0)), y0 = static_cast<int>(std::floor(rect->y0));
-  int x1 = static_cast<int>(std::ceil(rect->x1)), y1 = static_cast<int>(std::ceil(rect->y1));
-  SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_Rect r = ClipPixels(*rect);
   SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Rect Painter::ClipPixels(const ScreenRect& rect) {
+  int x0 = static_cast<int>(std::floor(rect.x0)), y0 = static_cast<int>(std::floor(rect.y0));
+  int x1 = static_cast<int>(std::ceil(rect.x1)), y1 = static_cast<int>(std::ceil(rect.y1));
+  return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
 void Painter::Clear(Color color) {

@@ -29,13 +29,25 @@ class Painter {
   // bigger picture holds that picture's pixels from `origin` on: `src` is then in the picture's
   // pixels, and what of it the texture lacks is not drawn (for upright copies at one texel a
   // pixel, the only ones drawn from cut textures).
+  // `part` (in the same pixels as `src`, inside it) draws only that part of an upright,
+  // unmirrored copy; other copies are drawn whole.
   void Image(SDL_Texture* texture, const SDL_Rect& src, const Affine& m, Color tint,
-             SDL_Point origin = {0, 0});
+             SDL_Point origin = {0, 0}, const SDL_Rect* part = nullptr);
+  // Where Image puts an upright, unmirrored copy of `src` under `m`; nullopt for other copies.
+  // Drawn texel for pixel, it lies on whole pixels, src's pixel (u, v) on screen pixel
+  // (dst.x + u - src.x, dst.y + v - src.y).
+  struct Upright {
+    SDL_FRect dst;
+    bool texelForPixel;
+  };
+  static std::optional<Upright> UprightPlace(const SDL_Rect& src, const Affine& m);
   // A convex polygon in screen pixels.
   void Fill(const std::vector<Vec2>& polygon, Color color);
   void Outline(const std::vector<Vec2>& polygon, Color color);
   // Restricts drawing to a rectangle; nullopt draws everywhere.
   void Clip(const std::optional<ScreenRect>& rect);
+  // The pixels Clip(rect) lets through.
+  static SDL_Rect ClipPixels(const ScreenRect& rect);
   void Clear(Color color);
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -70,9 +71,15 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
   if (cache) {
     key = CacheKeyOf(sprite, scale, maxSide);
     if (packed) {
-      if (std::optional<PackedPicture> hit = cache->LoadPacked(key)) {
+      std::optional<ShapeFinder> shape;
+      auto look = [&shape](const PackedPicture& p, int band, const char* rows) {
+        if (band == 0) shape.emplace(p.w(), p.h());
+        shape->Rows(rows, p.w() * 4, band * PackedPicture::kRows, p.RowsOf(band));
+      };
+      if (std::optional<PackedPicture> hit = cache->LoadPacked(key, look)) {
         out.opaque = hit->opaque();
         out.solid = out.opaque && hit->ringOpaque();
+        if (shape) out.shape = std::make_shared<const SpriteShape>(shape->Finish());
         out.packed = std::make_shared<const PackedPicture>(std::move(*hit));
         return out;
       }
@@ -80,6 +87,7 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
       out.surface = hit->surface;
       out.opaque = hit->opaque;
       out.solid = out.opaque && RingOpaque(out.surface);
+      out.shape = std::make_shared<const SpriteShape>(ShapeOf(*out.surface));
       return out;
     }
   }
@@ -106,6 +114,7 @@ SpritePixels RasteriseForTexture(const SpriteInfo& sprite, float scale, int maxS
     }
   }
   out.solid = out.opaque && RingOpaque(out.surface);
+  out.shape = std::make_shared<const SpriteShape>(ShapeOf(*out.surface));
   if (cache) cache->Store(key, {out.surface, out.opaque});
   return out;
 }

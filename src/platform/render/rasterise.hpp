@@ -8,6 +8,7 @@
 
 #include "platform/render/sprite_cache.hpp"
 #include "platform/render/sprite_catalog.hpp"
+#include "platform/render/sprite_shape.hpp"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct SpritePixels {
   std::shared_ptr<const PackedPicture> packed;
   bool opaque = false;  // fully opaque inside its outermost pixel ring: nothing behind shows
   bool solid = false;   // and on that ring too: no pixel needs blending
+  std::shared_ptr<const SpriteShape> shape;  // of the pixels, when there are some
   std::string error;
 };
 

@@ -113,8 +113,9 @@ std::optional<SpriteCache::Pixels> SpriteCache::Load(const std::string& key) con
   });
 }
 
-std::optional<PackedPicture> SpriteCache::LoadPacked(const std::string& key) const {
-  return Find<PackedPicture>(key, [](PackedPicture& p) -> std::optional<PackedPicture> {
+std::optional<PackedPicture> SpriteCache::LoadPacked(const std::string& key,
+                                                     const Look& look) const {
+  return Find<PackedPicture>(key, [&look](PackedPicture& p) -> std::optional<PackedPicture> {
     // Every band decodes to its full size (else the file is damaged), one band at a time; the
     // ring is looked at on the way.
     const size_t row = static_cast<size_t>(p.w_) * 4;
@@ -125,6 +126,7 @@ std::optional<PackedPicture> SpriteCache::LoadPacked(const std::string& key) con
     };
     for (int i = 0; i < p.bands(); ++i) {
       if (!p.Decode(i, band.data())) return std::nullopt;
+      if (look) look(p, i, band.data());
       for (int y = 0; y < p.RowsOf(i) && ring; ++y) {
         const int picY = i * PackedPicture::kRows + y;
         if (picY == 0 || picY == p.h_ - 1)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,10 @@ class SpriteCache {
 
   std::optional<Pixels> Load(const std::string& key) const;
   // The same, still packed: checked band by band (a damaged file is a miss) but not kept whole.
-  std::optional<PackedPicture> LoadPacked(const std::string& key) const;
+  // `look` sees each band's decoded rows on the way (from band 0 again when a shipped file
+  // turns out damaged and the player's is read instead).
+  using Look = std::function<void(const PackedPicture&, int band, const char* rows)>;
+  std::optional<PackedPicture> LoadPacked(const std::string& key, const Look& look = {}) const;
   // Whether pixels are kept for the key, without reading them.
   bool Has(const std::string& key) const;
   // Failures (a full disk, a read-only folder) only mean the next run rasterises again.

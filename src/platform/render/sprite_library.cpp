@@ -247,6 +247,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     e.origin = {part.x, part.y};
     e.opaque = pixels.opaque;
     e.solid = pixels.solid;
+    e.shape = std::move(pixels.shape);
     textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
     churn_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
   } else {
@@ -335,7 +336,8 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::ImageOf(const Key& key, const
                catalog_.Find(key.first, key.second),
                e.opaque,
                e.solid,
-               e.origin};
+               e.origin,
+               e.shape};
 }
 
 std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& collection,
@@ -393,7 +395,12 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::strin
         pixels.surface ? Blended(SDL_CreateTextureFromSurface(renderer_, pixels.surface)) : nullptr;
     if (t) {
       if (small.texture) SDL_DestroyTexture(small.texture);
-      small = {t, {0, 0, pixels.surface->w, pixels.surface->h}, scale, pixels.opaque, pixels.solid};
+      small = {t,
+               {0, 0, pixels.surface->w, pixels.surface->h},
+               scale,
+               pixels.opaque,
+               pixels.solid,
+               std::move(pixels.shape)};
     }
     SDL_FreeSurface(pixels.surface);
     if (!small.texture) {
@@ -401,7 +408,7 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::FindForScale(const std::strin
       return Find(collection, sprite, crop);  // reports what is wrong
     }
   }
-  return Image{small.texture, small.src, info, small.opaque, small.solid};
+  return Image{small.texture, small.src, info, small.opaque, small.solid, {}, small.shape};
 }
 
 void SpriteLibrary::DropSmall() {

@@ -50,6 +50,7 @@ class SpriteLibrary {
     bool opaque = false;  // no pixel lets what is behind it show
     bool solid = false;   // every pixel opaque, up to the edges: drawn without blending
     SDL_Point origin{};   // the texture holds the picture's pixels from here on (see Crop)
+    std::shared_ptr<const SpriteShape> shape;  // in pixels of the picture; may be null
   };
   using Crop = SpriteCrop;
 
@@ -154,6 +155,7 @@ class SpriteLibrary {
     SDL_Point origin{};
     Crop crop;  // what the frames asked for
     bool opaque = false, solid = false;
+    std::shared_ptr<const SpriteShape> shape;
     bool failed = false;
     long long frame = 0;                       // the last frame that asked for it
     long long scene = 0;                       // and the scene it showed
@@ -170,6 +172,7 @@ class SpriteLibrary {
     SDL_Rect src{};
     float scale = 0;
     bool opaque = false, solid = false;
+    std::shared_ptr<const SpriteShape> shape;
   };
   Entry* Request(const Key& key, bool urgent);
   void DropSmall();
