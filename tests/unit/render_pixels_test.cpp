@@ -590,6 +590,8 @@ TEST_F(RenderPixels, WhatAnOpaquePictureHidesIsLeftOutAndEveryPixelStaysAsIfAllW
       {"texel for pixel", {0, 0, 0}, 1, 1},
       {"off the pixel grid", {0.005f, 0.013f, 0}, 1, 1},
       {"scaled up, filtered", {0.1f, 0, 0}, 1.5f, 1},
+      {"stretched off the pixel grid", {0.1037f, 0.0213f, 0}, 1.2345f, 1},
+      {"shrunk off the pixel grid", {0.0077f, 0.01f, 0}, 0.6198f, 1},
       {"over all the picture", {0, 0, 0}, 8, 1},
       {"faded", {0, 0, 0}, 1, 0.9f},
   };

@@ -479,16 +479,18 @@ void FrameRenderer::AddOpaque(const DrawItem& item, const SpriteLibrary::Image& 
   const PixelRect held{image.origin.x, image.origin.y, image.origin.x + tw, image.origin.y + th};
   const PixelRect clip = ClipOf(item);
   const float kx = up->dst.w / src.w, ky = up->dst.h / src.h;
-  // Filtered, a pixel near an opaque rectangle's edge also reads the texels beyond it.
-  const int inset = up->texelForPixel ? 0 : 1;
+  // Filtered, a pixel near an opaque rectangle's edge also reads the texels beyond it; and a
+  // renderer may put a stretched copy up to a pixel off its place (SDL's software renderer
+  // truncates its rectangle to whole pixels).
+  const int inset = up->texelForPixel ? 0 : 1, margin = up->texelForPixel ? 0 : 2;
   for (const SDL_Rect& r : image.shape->opaque) {
     PixelRect t = Rect(r).Intersect(held);
     t = {t.x0 + inset, t.y0 + inset, t.x1 - inset, t.y1 - inset};
     if (t.Empty()) continue;
-    const PixelRect on =
+    PixelRect on =
         PixelRect::Inside({up->dst.x + (t.x0 - src.x) * kx, up->dst.y + (t.y0 - src.y) * ky,
-                           up->dst.x + (t.x1 - src.x) * kx, up->dst.y + (t.y1 - src.y) * ky})
-            .Intersect(clip);
+                           up->dst.x + (t.x1 - src.x) * kx, up->dst.y + (t.y1 - src.y) * ky});
+    on = PixelRect{on.x0 + margin, on.y0 + margin, on.x1 - margin, on.y1 - margin}.Intersect(clip);
     if (on.Area() >= kLeastOccluder) occluders_.push_back(on);
   }
 }
