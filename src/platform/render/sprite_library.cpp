@@ -279,6 +279,7 @@ void SpriteLibrary::Stage(const Key& key, Entry& e, SpritePixels pixels) {
   e.origin = {part.x, part.y};
   e.opaque = pixels.opaque;
   e.solid = pixels.solid;
+  e.shape = std::move(pixels.shape);
   e.staged = from;
   e.stagedPacked = std::move(pixels.packed);
   e.rowsUp = 0;
