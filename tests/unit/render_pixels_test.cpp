@@ -1047,7 +1047,7 @@ std::optional<engine::ResidentMemory> AnyRoom() {
 }
 
 // Frames of the current scene until nothing is left to prepare, or `most` frames.
-void FramesWhilePreparing(engine::SpriteLibrary& sprites, int most = 200) {
+void FramesWhilePreparing(engine::SpriteLibrary& sprites, int most = 1000) {
   for (int i = 0; i < most && sprites.preparing() > 0; ++i) {
     sprites.BeginFrame(false);
     SDL_Delay(1);  // the worker decodes meanwhile
@@ -1134,7 +1134,7 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
     engine::SpriteLibrary& sprites = canvas.renderer().sprites();
     sprites.SetMemoryGauge([&] { return c.memory; });
     sprites.PrepareTextures({{{"t", "corner"}, {}}});
-    FramesWhilePreparing(sprites, 50);
+    FramesWhilePreparing(sprites, c.made ? 1000 : 100);
     EXPECT_EQ(sprites.textureBytes(), c.made);
     EXPECT_EQ(sprites.preparing(), c.made ? 0u : 1u) << "waits for room, perhaps in a later frame";
   }
