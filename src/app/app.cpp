@@ -40,6 +40,10 @@ namespace fs = std::filesystem;
 
 fs::path FindAssets(const Options& o, const char* argv0) {
   if (o.assets) return *o.assets;
+#ifdef __EMSCRIPTEN__
+  (void)argv0;
+  return FOODTRUCK_SOURCE_ASSETS;  // where the page's .data puts them; nothing to look for
+#else
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
@@ -49,11 +53,16 @@ fs::path FindAssets(const Options& o, const char* argv0) {
                      exe.parent_path() / "assets", fs::path(FOODTRUCK_SOURCE_ASSETS)})
     if (fs::is_directory(p / "scenes", ec)) return p;
   return FOODTRUCK_SOURCE_ASSETS;
+#endif
 }
 
 // The sprite cache baked when the game was built: beside the installed assets
 // (PREFIX/share/foodtruck/sprite-cache) or next to the binary in its build folder.
 fs::path FindShippedSprites(const fs::path& assets) {
+#ifdef __EMSCRIPTEN__
+  (void)assets;
+  return {};  // the page ships no baked sprites
+#else
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   std::vector<fs::path> places{fs::absolute(assets, ec).parent_path() / "sprite-cache"};
@@ -61,6 +70,7 @@ fs::path FindShippedSprites(const fs::path& assets) {
   for (const fs::path& p : places)
     if (fs::is_directory(p, ec)) return p;
   return {};
+#endif
 }
 
 fs::path DefaultPrefs() {
