@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mixdown.hpp"
+#include "platform/audio/recipe.hpp"
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
 
@@ -484,6 +486,44 @@ TEST(GameSounds, EveryRecipeIsAudibleUnclippedAndClickFree) {
       EXPECT_LT(std::abs(Level(clip, 0)), 0.05f);
       EXPECT_LT(std::abs(Level(clip, clip.samples.size() - 1)), 0.01f);
     }
+  }
+}
+
+// A long clip is mixed a window of frames at a time, so that no float buffer of the whole clip is
+// held: each window sums the same voices in the same order as the whole buffer did, so the clip
+// is the same sample for sample, across window edges, round a loop and through a one-shot's fade.
+TEST(SynthWindows, AClipMixedAWindowAtATimeIsTheClipMixedWhole) {
+  auto mixed = [](const Recipe& recipe, size_t window) {
+    VoiceByVoiceMix mix(recipe, window);
+    while (mix.AddNextVoice()) {
+    }
+    return mix.Take();
+  };
+  struct Case {
+    const char* name;
+    std::string recipe;
+  } cases[] = {
+      {"a loop whose release rings round it several times",
+       R"({"loop":true,"duration":0.05,"layers":[{"wave":"saw","freq":220,"length":0.04,
+           "env":{"release":0.2}}]})"},
+      {"a one-shot cut short by its duration, with its fade",
+       R"({"duration":0.1,"layers":[{"wave":"noise","length":0.2}]})"},
+      {"repeated hits across many windows",
+       R"({"layers":[{"wave":"sine","freq":440,"length":0.02,"env":{"release":0.03},
+           "repeat":{"every":0.013,"count":9,"jitter":0.3}}]})"},
+      {"a looped track whose last note folds onto its start",
+       R"({"tempo":240,"loop":true,"tracks":[{"instrument":[{"wave":"sine",
+           "env":{"release":0.3}}],"notes":"A4:1 C5:1 E5:2"}]})"},
+      {"sizzle", ReadJsonFile(SoundsDir() / "sizzle.json").dump()},
+      {"receipt-print", ReadJsonFile(SoundsDir() / "receipt-print.json").dump()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recipe recipe = ParseRecipe(json::parse(c.recipe), kSource);
+    std::vector<Sample> whole = mixed(recipe, SIZE_MAX);
+    ASSERT_FALSE(whole.empty());
+    for (size_t window : {size_t{1}, size_t{777}, VoiceByVoiceMix::kWindowFrames})
+      EXPECT_EQ(mixed(recipe, window), whole) << window << " frames a window";
   }
 }
 

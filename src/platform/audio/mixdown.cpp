@@ -112,42 +112,123 @@ size_t MixFrames(const Recipe& recipe) {
   return PlanMix(recipe).frames;
 }
 
-VoiceByVoiceMix::VoiceByVoiceMix(const Recipe& recipe) : recipe_(recipe) {
+VoiceByVoiceMix::VoiceByVoiceMix(const Recipe& recipe, size_t windowFrames) : recipe_(recipe) {
   MixPlan plan = PlanMix(recipe);
   voices_ = std::move(plan.voices);
-  mix_.assign(plan.frames, 0.0f);
+  frames_ = plan.frames;
+  windowFrames_ = std::min(std::max<size_t>(1, windowFrames), frames_);
+  windows_ = (frames_ + windowFrames_ - 1) / windowFrames_;
+  const double rate = recipe.sampleRate;
+  for (const Voice& v : voices_) {
+    // As RenderVoice and the whole-clip mix count them.
+    Span span{static_cast<size_t>(std::llround(v.onset * rate)),
+              static_cast<size_t>(std::ceil((v.hold + v.layer->env.release) * rate))};
+    if (!recipe.loop && span.count > 0 && span.at + span.count > frames_) cut_ = true;
+    spans_.push_back(span);
+  }
+  mix_.assign(std::min(windowFrames_, frames_), 0.0f);
+}
+
+namespace {
+
+bool Overlaps(size_t a0, size_t a1, size_t b0, size_t b1) {
+  return a0 < b1 && b0 < a1;
+}
+
+}  // namespace
+
+bool VoiceByVoiceMix::Touches(const Span& v, size_t window) const {
+  const size_t a = window * windowFrames_, b = std::min(a + windowFrames_, frames_);
+  if (v.count == 0) return false;
+  if (!recipe_.loop) return Overlaps(v.at, std::min(v.at + v.count, frames_), a, b);
+  if (v.count >= frames_) return true;
+  const size_t start = v.at % frames_, end = start + v.count;
+  return Overlaps(start, std::min(end, frames_), a, b) ||
+         (end > frames_ && Overlaps(0, end - frames_, a, b));
+}
+
+void VoiceByVoiceMix::AddInto(size_t voice, const std::vector<float>& samples) {
+  const Span& v = spans_[voice];
+  const size_t a = window_ * windowFrames_, b = std::min(a + windowFrames_, frames_);
+  if (!recipe_.loop) {
+    const size_t end = std::min({v.at + v.count, frames_, b});
+    for (size_t q = std::max(v.at, a); q < end; ++q) mix_[q - a] += samples[q - v.at];
+    return;
+  }
+  // Each turn round the loop that passes this window, in the order the voice sounds.
+  for (size_t k = v.at / frames_; k <= (v.at + v.count - 1) / frames_; ++k) {
+    const size_t lo = std::max(v.at, a + k * frames_);
+    const size_t hi = std::min(v.at + v.count, b + k * frames_);
+    for (size_t q = lo; q < hi; ++q) mix_[q - k * frames_ - a] += samples[q - v.at];
+  }
 }
 
 bool VoiceByVoiceMix::AddNextVoice() {
-  if (next_ == voices_.size()) return false;
-  const Voice& v = voices_[next_++];
-  const size_t size = mix_.size();
-  std::vector<float> samples = RenderVoice(v, recipe_.sampleRate);
-  size_t at = static_cast<size_t>(std::llround(v.onset * recipe_.sampleRate));
-  for (size_t i = 0; i < samples.size(); ++i, ++at) {
-    if (recipe_.loop) {
-      mix_[at % size] += samples[i];
-    } else if (at < size) {
-      mix_[at] += samples[i];
-    } else {
-      cut_ = true;
-      break;
-    }
+  if (pass_ == 2) return false;
+  while (next_ < voices_.size() && !Touches(spans_[next_], window_)) ++next_;
+  if (next_ == voices_.size()) {
+    EndWindow();
+    return pass_ != 2;
   }
+  const size_t voice = next_++;
+  auto kept = rendered_.find(voice);
+  std::vector<float> samples = kept != rendered_.end()
+                                   ? std::move(kept->second)
+                                   : RenderVoice(voices_[voice], recipe_.sampleRate);
+  AddInto(voice, samples);
+  // A voice heard in a later window of this pass is kept for it rather than rendered again.
+  bool later = false;
+  for (size_t w = window_ + 1; w < windows_ && !later; ++w) later = Touches(spans_[voice], w);
+  if (later)
+    rendered_[voice] = std::move(samples);
+  else if (kept != rendered_.end())
+    rendered_.erase(kept);
   return true;
 }
 
-std::vector<float> VoiceByVoiceMix::Take() {
+void VoiceByVoiceMix::EndWindow() {
+  const size_t a = window_ * windowFrames_, b = std::min(a + windowFrames_, frames_);
   if (cut_) {
-    const size_t size = mix_.size();
-    size_t fade = std::min(size, static_cast<size_t>(kEndFade * recipe_.sampleRate));
-    for (size_t i = 0; i < fade; ++i) mix_[size - 1 - i] *= static_cast<float>(i) / fade;
-    cut_ = false;
+    const size_t fade = std::min(frames_, static_cast<size_t>(kEndFade * recipe_.sampleRate));
+    for (size_t j = std::max(a, frames_ - fade); j < b; ++j)
+      mix_[j - a] *= static_cast<float>(frames_ - 1 - j) / fade;
   }
-  return std::move(mix_);
+  if (pass_ == 0) {
+    for (size_t j = 0; j < b - a; ++j) peak_ = std::max(peak_, std::abs(mix_[j]));
+  }
+  const bool quantise = pass_ == 1 || windows_ == 1;
+  if (quantise && peak_ > 1e-6f) {
+    if (out_.empty()) out_.assign(frames_, 0);
+    const float scale = static_cast<float>(recipe_.peak) / peak_;
+    for (size_t j = a; j < b; ++j) {
+      const float s = mix_[j - a] * scale;
+      // Towards zero, as the audio library converts float samples.
+      out_[j] = s >= 1.0f    ? Sample{32767}
+                : s <= -1.0f ? Sample{-32768}
+                             : static_cast<Sample>(s * kFullScale);
+    }
+  }
+  ++window_;
+  next_ = 0;
+  if (window_ == windows_) {
+    rendered_.clear();
+    window_ = 0;
+    // A clip of one window, or silence, is done after the first pass.
+    pass_ = pass_ == 0 && windows_ > 1 && peak_ > 1e-6f ? 1 : 2;
+  }
+  if (pass_ == 2) {
+    mix_ = {};
+    return;
+  }
+  const size_t next = window_ * windowFrames_;
+  mix_.assign(std::min(windowFrames_, frames_ - next), 0.0f);
 }
 
-std::vector<float> Mixdown(const Recipe& r, const std::atomic<bool>* cancel) {
+std::vector<Sample> VoiceByVoiceMix::Take() {
+  return std::move(out_);
+}
+
+std::vector<Sample> Mixdown(const Recipe& r, const std::atomic<bool>* cancel) {
   VoiceByVoiceMix mix(r);
   do {
     if (cancel && cancel->load(std::memory_order_relaxed)) return {};

@@ -18,23 +18,9 @@ double Clip::Duration() const {
 
 namespace {
 
-// The mix scaled to the recipe's peak, as 16-bit samples. Each is rounded towards zero, as the
-// audio library converts float samples: a device hears what it heard of the float mix.
-std::vector<Sample> ScaleToPeak(const std::vector<float>& mix, const Recipe& recipe,
-                                const std::string& sourceName) {
-  float peak = 0;
-  for (float s : mix) peak = std::max(peak, std::abs(s));
-  // A recipe that sounds like nothing is a mistake, not a sound.
-  if (!(peak > 1e-6f)) throw LoadError(sourceName + ": renders silence");
-  const float scale = static_cast<float>(recipe.peak) / peak;
-  std::vector<Sample> samples(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i) {
-    const float s = mix[i] * scale;
-    samples[i] = s >= 1.0f    ? Sample{32767}
-                 : s <= -1.0f ? Sample{-32768}
-                              : static_cast<Sample>(s * kFullScale);
-  }
-  return samples;
+// A recipe that sounds like nothing is a mistake, not a sound.
+void CheckNotSilent(const Clip& clip, const std::string& sourceName) {
+  if (clip.samples.empty()) throw LoadError(sourceName + ": renders silence");
 }
 
 Clip EmptyClipOf(const Recipe& recipe) {
@@ -50,9 +36,9 @@ Clip Synthesize(const nlohmann::json& json, const std::string& sourceName,
                 const std::atomic<bool>* cancel) {
   Recipe recipe = ParseRecipe(json, sourceName);
   Clip clip = EmptyClipOf(recipe);
-  std::vector<float> mix = Mixdown(recipe, cancel);
+  clip.samples = Mixdown(recipe, cancel);
   if (cancel && cancel->load()) return clip;
-  clip.samples = ScaleToPeak(mix, recipe, sourceName);
+  CheckNotSilent(clip, sourceName);
   clip.frames = clip.samples.size();
   return clip;
 }
@@ -75,7 +61,8 @@ bool Synthesis::Advance(double seconds) {
 
 Clip Synthesis::Finish() {
   Clip clip = EmptyClipOf(*recipe_);
-  clip.samples = ScaleToPeak(mix_->Take(), *recipe_, source_);
+  clip.samples = mix_->Take();
+  CheckNotSilent(clip, source_);
   clip.frames = clip.samples.size();
   return clip;
 }
