@@ -75,20 +75,28 @@ SpriteLibrary::Crop Merge(const SpriteLibrary::Crop& had, const SpriteLibrary::C
 
 // The part of a packed picture a texture holds, a band at a time: only one band of it is ever
 // decoded at once.
-bool UploadBands(SDL_Texture* t, const PackedPicture& p, const SDL_Rect& part) {
+// Rows y0..y1 of the picture, within `part`, into the texture that holds `part`; each band of the
+// packed picture is decoded once.
+bool UploadBands(SDL_Texture* t, const PackedPicture& p, const SDL_Rect& part, int y0, int y1) {
   constexpr int kRows = PackedPicture::kRows;
   const size_t row = static_cast<size_t>(p.w()) * 4;
   std::vector<char> band(row * kRows);
-  for (int i = part.y / kRows; i * kRows < part.y + part.h; ++i) {
+  for (int i = y0 / kRows; i * kRows < y1; ++i) {
     if (!p.Decode(i, band.data())) return false;
     const int top = i * kRows;
-    const int y0 = std::max(top, part.y), y1 = std::min(top + p.RowsOf(i), part.y + part.h);
-    const SDL_Rect rows{0, y0 - part.y, part.w, y1 - y0};
-    if (SDL_UpdateTexture(t, &rows, band.data() + (y0 - top) * row + part.x * 4,
+    const int from = std::max(top, y0), to = std::min(top + p.RowsOf(i), y1);
+    const SDL_Rect rows{0, from - part.y, part.w, to - from};
+    if (SDL_UpdateTexture(t, &rows, band.data() + (from - top) * row + part.x * 4,
                           static_cast<int>(row)) != 0)
       return false;
   }
   return true;
+}
+
+SDL_Point SizeOf(const SpritePixels& pixels) {
+  if (pixels.surface) return {pixels.surface->w, pixels.surface->h};
+  if (pixels.packed) return {pixels.packed->w(), pixels.packed->h()};
+  return {0, 0};
 }
 
 bool Ready(const std::shared_future<SpritePixels>& f) {
@@ -209,14 +217,29 @@ SDL_Rect SpriteLibrary::PartOf(const Key& key, const Entry& e, int w, int h) {
   return part;
 }
 
-void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
+void SpriteLibrary::EndJob(Entry& e) {
   if (e.job) --pending_;
   e.job.reset();
   e.pending = {};
+}
+
+void SpriteLibrary::Keep(Entry& e, SDL_Texture* t, const SDL_Rect& part, SDL_Point whole,
+                         SpritePixels& pixels) {
+  e.texture = t;
+  e.src = {0, 0, part.w, part.h};
+  e.whole = whole;
+  e.origin = {part.x, part.y};
+  e.opaque = pixels.opaque;
+  e.solid = pixels.solid;
+  e.shape = std::move(pixels.shape);
+  textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
+}
+
+void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
+  EndJob(e);
   SDL_Surface* from = pixels.surface;
   const PackedPicture* packed = pixels.packed.get();
-  const int w = from ? from->w : packed ? packed->w() : 0;
-  const int h = from ? from->h : packed ? packed->h() : 0;
+  const auto [w, h] = SizeOf(pixels);
   SDL_Rect part = PartOf(key, e, w, h);
   SDL_Texture* t = nullptr;
   if (from && part.w == from->w && part.h == from->h) {
@@ -229,7 +252,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
                                        static_cast<const Uint8*>(from->pixels) +
                                            static_cast<size_t>(part.y) * from->pitch + part.x * 4,
                                        from->pitch) != 0
-                   : !UploadBands(t, *packed, part))) {
+                   : !UploadBands(t, *packed, part, part.y, part.y + part.h))) {
       SDL_DestroyTexture(t);
       t = nullptr;
     }
@@ -241,14 +264,7 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
     WarnOnce(key.first + "/" + key.second,
              "sprite collection \"" + key.first + "\": " + SDL_GetError());
   if (Blended(t)) {
-    e.texture = t;
-    e.src = {0, 0, part.w, part.h};
-    e.whole = {w, h};
-    e.origin = {part.x, part.y};
-    e.opaque = pixels.opaque;
-    e.solid = pixels.solid;
-    e.shape = std::move(pixels.shape);
-    textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
+    Keep(e, t, part, {w, h}, pixels);
     churn_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
   } else {
     e.failed = true;
@@ -257,13 +273,8 @@ void SpriteLibrary::Upload(const Key& key, Entry& e, SpritePixels pixels) {
 }
 
 void SpriteLibrary::Stage(const Key& key, Entry& e, SpritePixels pixels) {
-  if (e.job) --pending_;
-  e.job.reset();
-  e.pending = {};
-  SDL_Surface* from = pixels.surface;
-  const PackedPicture* packed = pixels.packed.get();
-  const int w = from ? from->w : packed ? packed->w() : 0;
-  const int h = from ? from->h : packed ? packed->h() : 0;
+  EndJob(e);
+  const auto [w, h] = SizeOf(pixels);
   const SDL_Rect part = PartOf(key, e, w, h);
   SDL_Texture* t = part.w > 0 && part.h > 0
                        ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
@@ -273,17 +284,10 @@ void SpriteLibrary::Stage(const Key& key, Entry& e, SpritePixels pixels) {
     Upload(key, e, std::move(pixels));
     return;
   }
-  e.texture = t;
-  e.src = {0, 0, part.w, part.h};
-  e.whole = {w, h};
-  e.origin = {part.x, part.y};
-  e.opaque = pixels.opaque;
-  e.solid = pixels.solid;
-  e.shape = std::move(pixels.shape);
-  e.staged = from;
+  Keep(e, t, part, {w, h}, pixels);
+  e.staged = pixels.surface;
   e.stagedPacked = std::move(pixels.packed);
   e.rowsUp = 0;
-  textureBytes_ += static_cast<size_t>(e.src.w) * e.src.h * 4;
 }
 
 bool SpriteLibrary::UploadRows(Entry& e, size_t* budget) {
@@ -300,25 +304,12 @@ bool SpriteLibrary::UploadRows(Entry& e, size_t* budget) {
                                e.origin.x * 4,
                            s->pitch) == 0;
   } else {
-    // Whole bands of the packed picture, each decoded once: the rows asked for, and the rest of
-    // the last band.
+    // Whole bands of the packed picture: the rows asked for, and the rest of the last band.
     const PackedPicture& p = *e.stagedPacked;
-    constexpr int kRows = PackedPicture::kRows;
-    const size_t row = static_cast<size_t>(p.w()) * 4;
-    std::vector<char> band(row * kRows);
-    const int top = e.origin.y + e.rowsUp, end = e.origin.y + e.src.h;
-    int y = top;
-    while (ok && y < std::min(top + rows, end)) {
-      const int i = y / kRows, first = i * kRows;
-      const int y1 = std::min(first + p.RowsOf(i), end);
-      const SDL_Rect r{0, y - e.origin.y, e.src.w, y1 - y};
-      ok = p.Decode(i, band.data()) &&
-           SDL_UpdateTexture(e.texture, &r,
-                             band.data() + static_cast<size_t>(y - first) * row + e.origin.x * 4,
-                             static_cast<int>(row)) == 0;
-      y = y1;
-    }
-    rows = ok ? y - top : e.src.h - e.rowsUp;
+    const int top = e.origin.y + e.rowsUp, last = (top + rows - 1) / PackedPicture::kRows;
+    const int end = std::min(last * PackedPicture::kRows + p.RowsOf(last), e.origin.y + e.src.h);
+    ok = UploadBands(e.texture, p, {e.origin.x, e.origin.y, e.src.w, e.src.h}, top, end);
+    rows = ok ? end - top : e.src.h - e.rowsUp;
   }
   if (!ok) Warn(std::string("a sprite's pixels did not all reach its texture: ") + SDL_GetError());
   e.rowsUp += rows;

@@ -176,6 +176,10 @@ class SpriteLibrary {
   };
   Entry* Request(const Key& key, bool urgent);
   void DropSmall();
+  // A job's pixels are in: the entry no longer waits for them.
+  void EndJob(Entry& e);
+  // The entry holds texture t, made for `part` of a picture of size `whole`, with its shape.
+  void Keep(Entry& e, SDL_Texture* t, const SDL_Rect& part, SDL_Point whole, SpritePixels& pixels);
   void Upload(const Key& key, Entry& e, SpritePixels pixels);
   // The part of a w x h picture that `e` keeps: all of it, or its crop's rows and columns.
   SDL_Rect PartOf(const Key& key, const Entry& e, int w, int h);
