@@ -314,9 +314,13 @@ TEST_F(SoundTest, WithoutThreadsClipsAreMadeBetweenFramesInSlicesShortestFirst) 
   engine::RunFrameWork(0);               // one slice of it
   EXPECT_FALSE(clips.Rendered("Long"));
   clips.Get("Blip");
-  engine::RunFrameWork(0);  // the short clip asked for meanwhile goes first
+  // The short clip asked for meanwhile goes first: the long one gets no slice until it is made
+  // (a slice is 2 ms of work, so on a busy machine the short one may need more than one).
+  for (int frame = 0; frame < 1000 && !clips.Rendered("Blip"); ++frame) {
+    engine::RunFrameWork(0);
+    EXPECT_FALSE(clips.Rendered("Long"));
+  }
   EXPECT_TRUE(clips.Rendered("Blip"));
-  EXPECT_FALSE(clips.Rendered("Long"));
   clips.FinishRendering();  // makes the rest at once, with no worker to wait for
   EXPECT_TRUE(clips.Rendered("Long"));
   EXPECT_FALSE(engine::RunFrameWork(1.0));
