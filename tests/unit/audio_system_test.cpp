@@ -591,6 +591,111 @@ TEST_F(Mixer, AClipAtFullVolumeIsHeardSampleForSampleAsItIsHeld) {
                           heard.end(), [](int16_t s) { return s == 0; }));
 }
 
+// A long loop is made as it plays, not held. It is heard as the held clip would be, sample for
+// sample: from its start, round its loop point (where a note rings on over the start), held
+// still through a pause, running on unheard through a mute, and fading at a stop. The device is
+// paced faster than real time so that the loop comes round within the test.
+class StreamedMixer : public Mixer {
+ protected:
+  // Longer than the shortest streamed loop: a tone all the way round (no buffer of it is
+  // silent), and a note that rings on half a second past the loop point.
+  static constexpr const char* kTune =
+      R"({"loop": true, "duration": 5.3, "layers": [{"wave": "triangle", "freq": 110, "gain": 0.5},
+          {"wave": "sine", "freq": 660, "start": 5.1, "length": 0.1, "env": {"release": 0.6}}]})";
+
+  void SetUp() override {
+    pace.emplace("SDL_DISKAUDIODELAY", "1");  // ms a device buffer
+    Mixer::SetUp();
+    WriteFile(assets / "sounds" / "Tune.json", kTune);
+    sound->clips().Get("Tune");
+    sound->clips().FinishRendering();
+  }
+
+  // Waits for the device to write `buffers` more buffers.
+  void Await(size_t buffers) { Captured(fs::file_size(capture), buffers * kBuffer); }
+
+  std::optional<ScopedEnv> pace;
+};
+
+TEST_F(StreamedMixer, ALongLoopMadeAsItPlaysIsHeardSampleForSampleAsIfItWereHeld) {
+  const engine::audio::Clip& tune = sound->clips().Get("Tune");
+  ASSERT_TRUE(tune.stream);
+  EXPECT_TRUE(tune.samples.empty());
+  EXPECT_FALSE(sound->clips().Get("Hum").samples.empty());  // a short loop is held whole
+  const fs::path recipe = assets / "sounds" / "Tune.json";
+  const std::vector<int16_t> held =
+      engine::audio::Synthesize(engine::ReadJsonFile(recipe), recipe.string()).samples;
+  const size_t n = held.size();
+  ASSERT_EQ(tune.frames, n);
+
+  const size_t bufferBytes = kBuffer * kFrameBytes;
+  const size_t from = fs::file_size(capture) / bufferBytes * bufferBytes;
+  AudioSource* music = Source(world, "Music", "Tune", true);
+  music->Play();
+  world.Frame();
+  Await(n / kBuffer + 20);  // past the loop point
+  sound->SetPaused(true);
+  Await(6);
+  sound->SetPaused(false);
+  Await(30);
+  sound->SetMuted(true);
+  Await(6);
+  sound->SetMuted(false);
+  Await(30);
+  music->Stop();
+  world.Frame();
+  Await(40);
+  const std::vector<int16_t> heard = Captured(from, (fs::file_size(capture) - from) / kFrameBytes);
+
+  // The play begins with a device buffer, at the clip's first sample.
+  auto sounding = [](int16_t s) { return s != 0; };
+  const size_t first = std::find_if(held.begin(), held.end(), sounding) - held.begin();
+  const size_t sounds = std::find_if(heard.begin(), heard.end(), sounding) - heard.begin();
+  ASSERT_LT(sounds, heard.size()) << "nothing was heard";
+  ASSERT_GE(sounds, first);
+  size_t i = sounds - first;
+  EXPECT_EQ(i % kBuffer, 0u);
+  auto silentBuffer = [&](size_t at) {
+    return std::none_of(heard.begin() + at, heard.begin() + at + kBuffer, sounding);
+  };
+  // Whether the buffer at `i` is the held clip from frame `p` on, at a channel volume.
+  size_t p = 0;
+  auto asHeld = [&](int volume) {
+    for (size_t k = 0; k < kBuffer; ++k)
+      if (heard[i + k] != held[(p + k) % n] * volume / MIX_MAX_VOLUME) return false;
+    return true;
+  };
+  auto more = [&] { return i + kBuffer <= heard.size(); };
+  auto next = [&] { i += kBuffer, p += kBuffer; };
+  auto asHeldUntilSilence = [&] {
+    while (more() && !silentBuffer(i) && asHeld(MIX_MAX_VOLUME)) next();
+    return i;
+  };
+  auto silenceUntil = [&] {
+    while (more() && silentBuffer(i)) i += kBuffer;
+    return i;
+  };
+  const size_t paused = asHeldUntilSilence();
+  EXPECT_GT(p, n) << "not as held before the loop point, or paused before it";
+  const size_t resumed = silenceUntil();
+  EXPECT_GE(resumed - paused, kBuffer);
+  const size_t muted = asHeldUntilSilence();  // on from where it was paused
+  EXPECT_GT(muted, resumed) << "not as held after the pause";
+  ASSERT_TRUE(more() && silentBuffer(i)) << "not as held after the pause";
+  const size_t unmuted = silenceUntil();
+  p += unmuted - muted;  // a muted clip plays on
+  // Then on as held, until the stop's fade: each device buffer at a lower volume (the mixer
+  // updates it a buffer at a time), to silence.
+  EXPECT_GT(asHeldUntilSilence(), unmuted) << "not as held after the mute";
+  int volume = MIX_MAX_VOLUME, faded = 0;
+  for (; more() && !silentBuffer(i); next(), ++faded) {
+    while (volume > 0 && !asHeld(volume)) --volume;
+    ASSERT_GT(volume, 0) << "buffer " << faded << " of the fade is not the clip at one volume";
+  }
+  EXPECT_GT(faded, 0) << "the stop cut the sound off";
+  EXPECT_TRUE(std::none_of(heard.begin() + i, heard.end(), sounding)) << "after the fade";
+}
+
 TEST_F(Mixer, AChannelPerPlayingSourceAndPerOneShot) {
   AudioSource* hum = Source(world, "Oven", "Hum", true);
   hum->volume = 0.5f;

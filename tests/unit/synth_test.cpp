@@ -7,12 +7,14 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/audio/mixdown.hpp"
 #include "platform/audio/recipe.hpp"
+#include "platform/audio/streamed_mix.hpp"
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
 
@@ -524,6 +526,72 @@ TEST(SynthWindows, AClipMixedAWindowAtATimeIsTheClipMixedWhole) {
     ASSERT_FALSE(whole.empty());
     for (size_t window : {size_t{1}, size_t{777}, VoiceByVoiceMix::kWindowFrames})
       EXPECT_EQ(mixed(recipe, window), whole) << window << " frames a window";
+  }
+}
+
+// A long loop is made as it plays: a playhead of it reads the held clip sample for sample,
+// round and round its loop point (where voices ring on over the start) in reads that fall across
+// its windows anyhow; played once, the clip and then silence. Only a long loop is streamed.
+TEST(StreamedClips, APlayheadReadsTheHeldClipRoundAndRoundItsLoop) {
+  struct Case {
+    const char* name;
+    std::string recipe;
+    bool streamed;  // made so by Keep::kStreamLongLoops
+  } cases[] = {
+      {"a loop whose release rings round it several times",
+       R"({"loop":true,"duration":0.05,"layers":[{"wave":"saw","freq":220,"length":0.04,
+           "env":{"release":0.2}}]})",
+       false},
+      {"a looped track whose last note folds onto its start",
+       R"({"tempo":240,"loop":true,"tracks":[{"instrument":[{"wave":"sine",
+           "env":{"release":0.3}}],"notes":"A4:1 C5:1 E5:2"}]})",
+       false},
+      {"car-engine", ReadJsonFile(SoundsDir() / "car-engine.json").dump(), false},
+      {"music", ReadJsonFile(SoundsDir() / "music.json").dump(), true},
+  };
+  const size_t reads[] = {1, 1023, 1024, 1025, 4099, 7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json recipe = json::parse(c.recipe);
+    const Clip held = Synthesize(recipe, kSource);
+    ASSERT_FALSE(held.samples.empty());
+    const Clip kept = Synthesize(recipe, kSource, nullptr, Keep::kStreamLongLoops);
+    EXPECT_EQ(kept.stream != nullptr, c.streamed);
+    EXPECT_EQ(kept.samples.empty(), c.streamed);
+    EXPECT_EQ(kept.frames, held.frames);
+    // Any loop streams alike; the short ones are made into one here.
+    std::shared_ptr<const StreamedMix> stream = kept.stream;
+    if (!stream) {
+      auto parsed = std::make_unique<const Recipe>(ParseRecipe(recipe, kSource));
+      VoiceByVoiceMix peak(*parsed, VoiceByVoiceMix::kWindowFrames,
+                           VoiceByVoiceMix::Passes::kPeakOnly);
+      while (peak.AddNextVoice()) {
+      }
+      EXPECT_TRUE(peak.Take().empty());
+      const float scale = peak.scale();
+      stream = std::make_shared<StreamedMix>(std::move(parsed), peak.TakePlan(), scale);
+    }
+    const size_t n = held.samples.size();
+    // The music just past its loop point; the short ones several times round.
+    const size_t length = c.streamed ? n + n / 16 : 3 * n + 5000;
+    StreamPlayhead looped(*stream, true);
+    std::vector<Sample> heard(length);
+    for (size_t at = 0, r = 0; at < length; ++r) {
+      const size_t k = std::min(reads[r % std::size(reads)], length - at);
+      looped.Read(heard.data() + at, k);
+      at += k;
+    }
+    size_t wrong = 0;
+    for (size_t i = 0; i < length; ++i) wrong += heard[i] != held.samples[i % n];
+    EXPECT_EQ(wrong, 0u) << "of " << length;
+
+    if (c.streamed) continue;  // as the short ones: once is the same for any length
+    StreamPlayhead once(*stream, false);
+    std::vector<Sample> onceHeard(n + 3000, 1);
+    once.Read(onceHeard.data(), onceHeard.size());
+    EXPECT_TRUE(std::equal(held.samples.begin(), held.samples.end(), onceHeard.begin()));
+    EXPECT_TRUE(std::all_of(onceHeard.begin() + static_cast<std::ptrdiff_t>(n), onceHeard.end(),
+                            [](Sample s) { return s == 0; }));
   }
 }
 

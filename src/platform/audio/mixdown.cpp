@@ -78,12 +78,6 @@ std::vector<Voice> CollectVoices(const Recipe& r, double clipLength) {
   return voices;
 }
 
-// The voices and the clip's length in frames, which needs no rendering.
-struct MixPlan {
-  std::vector<Voice> voices;
-  size_t frames = 1;
-};
-
 size_t FramesOf(double seconds, int sampleRate) {
   return std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * sampleRate)));
 }
@@ -93,17 +87,30 @@ bool LengthIsFixed(const Recipe& r) {
   return r.duration || r.loop;
 }
 
+// Floor of a / n for n > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t n) {
+  return a >= 0 ? a / n : -((-a + n - 1) / n);
+}
+
+}  // namespace
+
 MixPlan PlanMix(const Recipe& r) {
   double length = r.duration.value_or(r.loop ? TracksLength(r) : 0);
-  MixPlan plan{CollectVoices(r, length)};
+  MixPlan plan;
+  plan.voices = CollectVoices(r, length);
   if (!LengthIsFixed(r))
     for (const Voice& v : plan.voices)
       length = std::max(length, v.onset + v.hold + v.layer->env.release);
   plan.frames = FramesOf(length, r.sampleRate);
+  plan.loop = r.loop;
+  plan.sampleRate = r.sampleRate;
+  const double rate = r.sampleRate;
+  for (const Voice& v : plan.voices)
+    // As VoiceRenderer counts them.
+    plan.spans.push_back({static_cast<size_t>(std::llround(v.onset * rate)),
+                          static_cast<size_t>(std::ceil((v.hold + v.layer->env.release) * rate))});
   return plan;
 }
-
-}  // namespace
 
 size_t MixFrames(const Recipe& recipe) {
   // A fixed length needs no voices: the music has over a thousand, and is measured at its load.
@@ -112,128 +119,125 @@ size_t MixFrames(const Recipe& recipe) {
   return PlanMix(recipe).frames;
 }
 
-VoiceByVoiceMix::VoiceByVoiceMix(const Recipe& recipe, size_t windowFrames) : recipe_(recipe) {
-  MixPlan plan = PlanMix(recipe);
-  voices_ = std::move(plan.voices);
-  frames_ = plan.frames;
-  windowFrames_ = std::min(std::max<size_t>(1, windowFrames), frames_);
-  windows_ = (frames_ + windowFrames_ - 1) / windowFrames_;
-  const double rate = recipe.sampleRate;
-  for (const Voice& v : voices_) {
-    // As RenderVoice and the whole-clip mix count them.
-    Span span{static_cast<size_t>(std::llround(v.onset * rate)),
-              static_cast<size_t>(std::ceil((v.hold + v.layer->env.release) * rate))};
-    if (!recipe.loop && span.count > 0 && span.at + span.count > frames_) cut_ = true;
-    spans_.push_back(span);
-  }
-  mix_.assign(std::min(windowFrames_, frames_), 0.0f);
+void WindowMixer::Begin(std::uint64_t from, std::span<float> out) {
+  from_ = static_cast<std::int64_t>(from);
+  out_ = out;
+  next_ = 0;
 }
 
-namespace {
-
-bool Overlaps(size_t a0, size_t a1, size_t b0, size_t b1) {
-  return a0 < b1 && b0 < a1;
+bool WindowMixer::AddNextVoice() {
+  const std::int64_t a = from_, b = a + static_cast<std::int64_t>(out_.size());
+  const auto frames = static_cast<std::int64_t>(plan_.frames);
+  for (; next_ < plan_.voices.size(); ++next_) {
+    const auto at = static_cast<std::int64_t>(plan_.spans[next_].at);
+    const auto count = static_cast<std::int64_t>(plan_.spans[next_].count);
+    if (count == 0) continue;
+    // The turns round the loop whose sound overlaps the run; a one-shot has only the one.
+    std::int64_t first = 0, last = 0;
+    if (plan_.loop) {
+      first = FloorDiv(a - at - count, frames) + 1;
+      last = FloorDiv(b - 1 - at, frames);
+    } else if (at >= std::min(b, frames) || at + count <= a) {
+      continue;
+    }
+    if (first > last) continue;
+    const size_t voice = next_++;
+    // As the clip adds them: where the voice starts in this turn, then the tails of earlier
+    // turns ringing on over it.
+    for (std::int64_t turn = last; turn >= first; --turn) AddTurn(voice, turn);
+    return true;
+  }
+  return false;
 }
 
-}  // namespace
-
-bool VoiceByVoiceMix::Touches(const Span& v, size_t window) const {
-  const size_t a = window * windowFrames_, b = std::min(a + windowFrames_, frames_);
-  if (v.count == 0) return false;
-  if (!recipe_.loop) return Overlaps(v.at, std::min(v.at + v.count, frames_), a, b);
-  if (v.count >= frames_) return true;
-  const size_t start = v.at % frames_, end = start + v.count;
-  return Overlaps(start, std::min(end, frames_), a, b) ||
-         (end > frames_ && Overlaps(0, end - frames_, a, b));
+void WindowMixer::AddTurn(size_t voice, std::int64_t turn) {
+  const std::int64_t a = from_, b = a + static_cast<std::int64_t>(out_.size());
+  const std::int64_t start = static_cast<std::int64_t>(plan_.spans[voice].at) +
+                             turn * static_cast<std::int64_t>(plan_.frames);
+  std::int64_t end = start + static_cast<std::int64_t>(plan_.spans[voice].count);
+  if (!plan_.loop) end = std::min(end, static_cast<std::int64_t>(plan_.frames));
+  const std::int64_t lo = std::max(a, start), hi = std::min(b, end);
+  if (lo >= hi) return;
+  const auto from = static_cast<size_t>(lo - start);
+  const auto key = std::make_pair(voice, turn);
+  auto it = running_.find(key);
+  if (it == running_.end() || it->second.done() > from)
+    it = running_.insert_or_assign(key, VoiceRenderer(plan_.voices[voice], plan_.sampleRate)).first;
+  VoiceRenderer& r = it->second;
+  r.Skip(from - r.done());
+  r.AddTo(out_.data() + (lo - a), static_cast<size_t>(hi - lo));
+  if (r.done() == r.count()) running_.erase(it);
 }
 
-void VoiceByVoiceMix::AddInto(size_t voice, const std::vector<float>& samples) {
-  const Span& v = spans_[voice];
-  const size_t a = window_ * windowFrames_, b = std::min(a + windowFrames_, frames_);
-  if (!recipe_.loop) {
-    const size_t end = std::min({v.at + v.count, frames_, b});
-    for (size_t q = std::max(v.at, a); q < end; ++q) mix_[q - a] += samples[q - v.at];
-    return;
-  }
-  // Each turn round the loop that passes this window, in the order the voice sounds.
-  for (size_t k = v.at / frames_; k <= (v.at + v.count - 1) / frames_; ++k) {
-    const size_t lo = std::max(v.at, a + k * frames_);
-    const size_t hi = std::min(v.at + v.count, b + k * frames_);
-    for (size_t q = lo; q < hi; ++q) mix_[q - k * frames_ - a] += samples[q - v.at];
-  }
+VoiceByVoiceMix::VoiceByVoiceMix(const Recipe& recipe, size_t windowFrames, Passes passes)
+    : recipe_(recipe), plan_(PlanMix(recipe)), passes_(passes) {
+  const size_t frames = plan_.frames;
+  windowFrames_ = std::min(std::max<size_t>(1, windowFrames), frames);
+  windows_ = (frames + windowFrames_ - 1) / windowFrames_;
+  for (const MixPlan::Span& v : plan_.spans)
+    if (!recipe.loop && v.count > 0 && v.at + v.count > frames) cut_ = true;
+  voices_.emplace(plan_);
+  BeginWindow();
+}
+
+void VoiceByVoiceMix::BeginWindow() {
+  const size_t a = window_ * windowFrames_;
+  mix_.assign(std::min(windowFrames_, plan_.frames - a), 0.0f);
+  voices_->Begin(a, mix_);
 }
 
 bool VoiceByVoiceMix::AddNextVoice() {
   if (pass_ == 2) return false;
-  while (next_ < voices_.size() && !Touches(spans_[next_], window_)) ++next_;
-  if (next_ == voices_.size()) {
-    EndWindow();
-    return pass_ != 2;
-  }
-  const size_t voice = next_++;
-  auto kept = rendered_.find(voice);
-  std::vector<float> samples = kept != rendered_.end()
-                                   ? std::move(kept->second)
-                                   : RenderVoice(voices_[voice], recipe_.sampleRate);
-  AddInto(voice, samples);
-  // A voice heard in a later window of this pass is kept for it rather than rendered again.
-  bool later = false;
-  for (size_t w = window_ + 1; w < windows_ && !later; ++w) later = Touches(spans_[voice], w);
-  if (later)
-    rendered_[voice] = std::move(samples);
-  else if (kept != rendered_.end())
-    rendered_.erase(kept);
-  return true;
+  if (voices_->AddNextVoice()) return true;
+  EndWindow();
+  return pass_ != 2;
 }
 
 void VoiceByVoiceMix::EndWindow() {
-  const size_t a = window_ * windowFrames_, b = std::min(a + windowFrames_, frames_);
+  const size_t frames = plan_.frames;
+  const size_t a = window_ * windowFrames_, b = std::min(a + windowFrames_, frames);
   if (cut_) {
-    const size_t fade = std::min(frames_, static_cast<size_t>(kEndFade * recipe_.sampleRate));
-    for (size_t j = std::max(a, frames_ - fade); j < b; ++j)
-      mix_[j - a] *= static_cast<float>(frames_ - 1 - j) / fade;
+    const size_t fade = std::min(frames, static_cast<size_t>(kEndFade * recipe_.sampleRate));
+    for (size_t j = std::max(a, frames - fade); j < b; ++j)
+      mix_[j - a] *= static_cast<float>(frames - 1 - j) / fade;
   }
   if (pass_ == 0) {
     for (size_t j = 0; j < b - a; ++j) peak_ = std::max(peak_, std::abs(mix_[j]));
   }
-  const bool quantise = pass_ == 1 || windows_ == 1;
+  const bool samples = passes_ == Passes::kSamples;
+  const bool quantise = samples && (pass_ == 1 || windows_ == 1);
   if (quantise && peak_ > 1e-6f) {
-    if (out_.empty()) out_.assign(frames_, 0);
-    const float scale = static_cast<float>(recipe_.peak) / peak_;
-    for (size_t j = a; j < b; ++j) {
-      const float s = mix_[j - a] * scale;
-      // Towards zero, as the audio library converts float samples.
-      out_[j] = s >= 1.0f    ? Sample{32767}
-                : s <= -1.0f ? Sample{-32768}
-                             : static_cast<Sample>(s * kFullScale);
-    }
+    if (out_.empty()) out_.assign(frames, 0);
+    const float s = scale();
+    for (size_t j = a; j < b; ++j) out_[j] = ToSample(mix_[j - a], s);
   }
   ++window_;
-  next_ = 0;
   if (window_ == windows_) {
-    rendered_.clear();
     window_ = 0;
     // A clip of one window, or silence, is done after the first pass.
-    pass_ = pass_ == 0 && windows_ > 1 && peak_ > 1e-6f ? 1 : 2;
+    pass_ = pass_ == 0 && samples && windows_ > 1 && peak_ > 1e-6f ? 1 : 2;
+    // The next pass starts the voices again from the start.
+    voices_.reset();
+    if (pass_ == 1) voices_.emplace(plan_);
   }
   if (pass_ == 2) {
     mix_ = {};
     return;
   }
-  const size_t next = window_ * windowFrames_;
-  mix_.assign(std::min(windowFrames_, frames_ - next), 0.0f);
+  BeginWindow();
 }
 
 std::vector<Sample> VoiceByVoiceMix::Take() {
   return std::move(out_);
 }
 
-std::vector<Sample> Mixdown(const Recipe& r, const std::atomic<bool>* cancel) {
-  VoiceByVoiceMix mix(r);
-  do {
-    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
-  } while (mix.AddNextVoice());
-  return mix.Take();
+float VoiceByVoiceMix::scale() const {
+  return peak_ > 1e-6f ? static_cast<float>(recipe_.peak) / peak_ : 0.0f;
+}
+
+MixPlan VoiceByVoiceMix::TakePlan() {
+  voices_.reset();
+  return std::move(plan_);
 }
 
 }  // namespace engine::audio

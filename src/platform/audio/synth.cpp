@@ -6,6 +6,7 @@
 
 #include "platform/audio/mixdown.hpp"
 #include "platform/audio/recipe.hpp"
+#include "platform/audio/streamed_mix.hpp"
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
 
@@ -19,8 +20,8 @@ double Clip::Duration() const {
 namespace {
 
 // A recipe that sounds like nothing is a mistake, not a sound.
-void CheckNotSilent(const Clip& clip, const std::string& sourceName) {
-  if (clip.samples.empty()) throw LoadError(sourceName + ": renders silence");
+void CheckNotSilent(bool silent, const std::string& sourceName) {
+  if (silent) throw LoadError(sourceName + ": renders silence");
 }
 
 Clip EmptyClipOf(const Recipe& recipe) {
@@ -33,20 +34,22 @@ Clip EmptyClipOf(const Recipe& recipe) {
 }  // namespace
 
 Clip Synthesize(const nlohmann::json& json, const std::string& sourceName,
-                const std::atomic<bool>* cancel) {
-  Recipe recipe = ParseRecipe(json, sourceName);
-  Clip clip = EmptyClipOf(recipe);
-  clip.samples = Mixdown(recipe, cancel);
-  if (cancel && cancel->load()) return clip;
-  CheckNotSilent(clip, sourceName);
-  clip.frames = clip.samples.size();
-  return clip;
+                const std::atomic<bool>* cancel, Keep keep) {
+  Synthesis made(json, sourceName, keep);
+  while (!made.Advance(0))
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+  return made.Finish();
 }
 
-Synthesis::Synthesis(const nlohmann::json& recipe, std::string sourceName)
+Synthesis::Synthesis(const nlohmann::json& recipe, std::string sourceName, Keep keep)
     : source_(std::move(sourceName)),
-      recipe_(std::make_unique<Recipe>(ParseRecipe(recipe, source_))),
-      mix_(std::make_unique<VoiceByVoiceMix>(*recipe_)) {}
+      recipe_(std::make_unique<Recipe>(ParseRecipe(recipe, source_))) {
+  streamed_ = keep == Keep::kStreamLongLoops && recipe_->loop &&
+              MixFrames(*recipe_) > kStreamedFrom * recipe_->sampleRate;
+  mix_ = std::make_unique<VoiceByVoiceMix>(
+      *recipe_, VoiceByVoiceMix::kWindowFrames,
+      streamed_ ? VoiceByVoiceMix::Passes::kPeakOnly : VoiceByVoiceMix::Passes::kSamples);
+}
 
 Synthesis::~Synthesis() = default;
 
@@ -61,8 +64,16 @@ bool Synthesis::Advance(double seconds) {
 
 Clip Synthesis::Finish() {
   Clip clip = EmptyClipOf(*recipe_);
+  if (streamed_) {
+    const float scale = mix_->scale();
+    CheckNotSilent(scale == 0, source_);
+    MixPlan plan = mix_->TakePlan();
+    clip.frames = plan.frames;
+    clip.stream = std::make_shared<StreamedMix>(std::move(recipe_), std::move(plan), scale);
+    return clip;
+  }
   clip.samples = mix_->Take();
-  CheckNotSilent(clip, source_);
+  CheckNotSilent(clip.samples.empty(), source_);
   clip.frames = clip.samples.size();
   return clip;
 }

@@ -21,6 +21,9 @@ namespace {
 // more), so that the frame's budget for background work holds.
 constexpr double kSliceSeconds = 0.002;
 
+// The music is made as it plays rather than held: what the output plays is the same.
+constexpr audio::Keep kKeep = audio::Keep::kStreamLongLoops;
+
 }  // namespace
 
 ClipLibrary::ClipLibrary(std::filesystem::path soundsDir, Samples samples)
@@ -152,12 +155,13 @@ bool ClipLibrary::RunShortest(std::unique_lock<std::mutex>& lock) {
   // Only the samples are written here; the main thread reads the rest of the clip meanwhile.
   State result = State::kRendered;
   try {
-    audio::Clip made = audio::Synthesize(job.recipe, job.source, &cancel_);
+    audio::Clip made = audio::Synthesize(job.recipe, job.source, &cancel_, kKeep);
     if (cancel_) {
       lock.lock();
       return false;
     }
     job.entry->clip.samples = std::move(made.samples);
+    job.entry->clip.stream = std::move(made.stream);
   } catch (const LoadError& e) {
     job.entry->error = e.what();
     result = State::kFailed;
@@ -178,9 +182,11 @@ bool ClipLibrary::RunSlice(double seconds) {
   Job& job = *shortest;
   State result = State::kRendered;
   try {
-    if (!job.made) job.made = std::make_unique<audio::Synthesis>(job.recipe, job.source);
+    if (!job.made) job.made = std::make_unique<audio::Synthesis>(job.recipe, job.source, kKeep);
     if (!job.made->Advance(seconds)) return true;
-    job.entry->clip.samples = job.made->Finish().samples;
+    audio::Clip made = job.made->Finish();
+    job.entry->clip.samples = std::move(made.samples);
+    job.entry->clip.stream = std::move(made.stream);
   } catch (const LoadError& e) {
     job.entry->error = e.what();
     result = State::kFailed;

@@ -5,7 +5,8 @@
 // A clip's length is known as soon as its recipe is read, so the audio clocks never wait for a
 // clip. Its samples, which only an audible output needs, are synthesised on a worker thread (or,
 // without threads, between frames), shortest clip first: the first frame does not wait for the
-// music, and clicks are ready before it.
+// music, and clicks are ready before it. A long loop (the music) keeps only what makes its
+// samples as it plays (audio::Keep::kStreamLongLoops).
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/streamed_mix.hpp"
 #include "platform/browser.hpp"
 #include "platform/log.hpp"
 
@@ -22,6 +23,8 @@ constexpr int kBufferFrames = 1024;
 constexpr int kFirstChannels = 16;
 // Stops and restarts fade this long instead of cutting, which would click.
 constexpr int kFadeMs = 12;
+// A streamed clip's silent chunk is about this long (see SilentChunk).
+constexpr size_t kSilentFrames = 4096;
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -44,6 +47,8 @@ class MixerOutput : public AudioOutput {
 
   void Sync(std::span<const SourceFrame> sources) override {
     std::erase_if(ringing_, [](const Ringing& r) { return !Mix_Playing(r.channel); });
+    // A channel that stopped has dropped its effect: nothing reads its playhead any more.
+    std::erase_if(streams_, [](const auto& s) { return !Mix_Playing(s.first); });
     std::set<SourceKey> seen;
     // A browser plays nothing before the player's first touch: what would start until then is
     // dropped, not kept to sound all at once later; looping sounds (the music) start once it
@@ -99,8 +104,12 @@ class MixerOutput : public AudioOutput {
     SourceKey owner;
   };
   struct Playable {
-    std::vector<Uint8> data;  // a converted copy; empty while the chunk reads the clip itself
+    // A converted copy, or a streamed clip's silent chunk; empty while the chunk reads the clip
+    // itself.
+    std::vector<Uint8> data;
     Mix_Chunk* chunk = nullptr;
+    const audio::StreamedMix* stream = nullptr;  // written over the silent chunk as it plays
+    int once = 0;                                // the silent chunk's loops for one play
   };
 
   void Follow(const SourceFrame& s, bool locked) {
@@ -129,7 +138,7 @@ class MixerOutput : public AudioOutput {
     if (v.channel < 0) return;
     if (s.loop && !v.looped && !Mix_Playing(v.channel)) {
       // Looping was switched on while the clip played once: keep it going.
-      Mix_PlayChannel(v.channel, Chunk(*s.clip), -1);
+      Play(v.channel, *s.clip, true);
       v.looped = true;
     }
     if (int vol = MixVolume(s.volume); vol != v.volume) {
@@ -140,14 +149,40 @@ class MixerOutput : public AudioOutput {
 
   // Returns the channel, or -1 when the mixer refused.
   int Start(const audio::Clip& clip, bool loop, float volume) {
-    Mix_Chunk* chunk = Chunk(clip);
-    if (!chunk) return -1;
+    if (!Chunk(clip)) return -1;
     int ch = FreeChannel();
     Mix_Volume(ch, MixVolume(volume));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
+    if (!Play(ch, clip, loop)) return -1;
     browser::SoundStarted(loop);
     if (paused_) Mix_Pause(ch);
     return ch;
+  }
+
+  // Plays `clip` on channel `ch`, which is not playing. A streamed clip plays a short silent chunk
+  // over and over, and an effect on the channel writes the clip's samples over it from a playhead
+  // of this play's own; the mixer applies volume, fades, pause and the master volume after the
+  // effect, so those act on it as on any clip.
+  bool Play(int ch, const audio::Clip& clip, bool loop) {
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return false;
+    const Playable& c = chunks_.at(&clip);
+    if (!c.stream) return Mix_PlayChannel(ch, chunk, loop ? -1 : 0) >= 0;
+    auto head = std::make_unique<audio::StreamPlayhead>(*c.stream, loop);
+    // Nothing runs the effects of a channel that is not playing: registered first, the effect
+    // sees the play from its first sample.
+    if (!Mix_RegisterEffect(ch, &WriteStream, nullptr, head.get())) return false;
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : c.once) < 0) {
+      Mix_UnregisterAllEffects(ch);
+      return false;
+    }
+    streams_[ch] = std::move(head);
+    return true;
+  }
+
+  // On the audio device's thread (the browser's main thread), under the mixer's lock.
+  static void WriteStream(int, void* samples, int bytes, void* head) {
+    static_cast<audio::StreamPlayhead*>(head)->Read(
+        static_cast<audio::Sample*>(samples), static_cast<size_t>(bytes) / sizeof(audio::Sample));
   }
 
   void FadeOut(int channel) {
@@ -179,19 +214,28 @@ class MixerOutput : public AudioOutput {
     auto [it, fresh] = chunks_.try_emplace(&clip);
     Playable& c = it->second;
     if (!fresh) return c.chunk;
-    if (clip.samples.empty()) return nullptr;
-    if (format_ == AUDIO_S16SYS && channels_ == clip.channels && frequency_ == clip.sampleRate) {
+    if (!clip.HasSamples()) return nullptr;
+    const bool asHeld =
+        format_ == AUDIO_S16SYS && channels_ == clip.channels && frequency_ == clip.sampleRate;
+    if (asHeld && clip.stream) return SilentChunk(clip, c);
+    if (asHeld) {
       // The mixer only reads a chunk it did not allocate, and the clip outlives this output.
       auto* bytes = reinterpret_cast<Uint8*>(const_cast<audio::Sample*>(clip.samples.data()));
       c.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples.size() * 2));
       return c.chunk;
     }
+    std::vector<audio::Sample> made;  // a streamed clip, made whole to be converted
+    if (clip.stream) {
+      made.resize(clip.frames * static_cast<size_t>(clip.channels));
+      audio::StreamPlayhead(*clip.stream, false).Read(made.data(), made.size());
+    }
+    const std::vector<audio::Sample>& samples = clip.stream ? made : clip.samples;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
                            format_, static_cast<Uint8>(channels_), frequency_);
     if (!stream) return nullptr;
     // Room for the converted clip at once: growing it would copy a long clip over and over.
-    const size_t frames = clip.samples.size() / static_cast<size_t>(clip.channels);
+    const size_t frames = samples.size() / static_cast<size_t>(clip.channels);
     const size_t outFrames =
         frames * static_cast<size_t>(frequency_) / static_cast<size_t>(clip.sampleRate) + 4096;
     c.data.reserve(outFrames * static_cast<size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8);
@@ -204,16 +248,32 @@ class MixerOutput : public AudioOutput {
     };
     // In blocks, so that the stream never holds a second copy of a long clip.
     constexpr size_t kBlock = 16384;
-    for (size_t i = 0; i < clip.samples.size(); i += kBlock) {
-      size_t n = std::min(kBlock, clip.samples.size() - i);
-      SDL_AudioStreamPut(stream, clip.samples.data() + i,
-                         static_cast<int>(n * sizeof(audio::Sample)));
+    for (size_t i = 0; i < samples.size(); i += kBlock) {
+      size_t n = std::min(kBlock, samples.size() - i);
+      SDL_AudioStreamPut(stream, samples.data() + i, static_cast<int>(n * sizeof(audio::Sample)));
       drain();
     }
     SDL_AudioStreamFlush(stream);
     drain();
     SDL_FreeAudioStream(stream);
     if (c.data.empty()) return nullptr;
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+    return c.chunk;
+  }
+
+  // A streamed clip's chunk: a few thousand frames of silence, as many times round as make the
+  // clip, which its playhead writes over. A length that divides the clip's ends a single play
+  // with it; failing one, a single play ends in the chunk's last turn, silent.
+  Mix_Chunk* SilentChunk(const audio::Clip& clip, Playable& c) {
+    size_t frames = kSilentFrames;
+    for (size_t f = kSilentFrames * 2; f >= kSilentFrames / 2; --f)
+      if (clip.frames % f == 0) {
+        frames = f;
+        break;
+      }
+    c.data.assign(frames * sizeof(audio::Sample), 0);
+    c.stream = clip.stream.get();
+    c.once = static_cast<int>((clip.frames + frames - 1) / frames) - 1;
     c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
     return c.chunk;
   }
@@ -226,6 +286,7 @@ class MixerOutput : public AudioOutput {
   std::map<SourceKey, Voice> voices_;
   std::vector<Ringing> ringing_;
   std::map<const audio::Clip*, Playable> chunks_;
+  std::map<int, std::unique_ptr<audio::StreamPlayhead>> streams_;  // by channel
 };
 
 std::unique_ptr<AudioOutput> OpenDevice(std::string& error) {
