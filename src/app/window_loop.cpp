@@ -77,7 +77,8 @@ bool WindowLoop::Frame() {
   bool shown = presenter_.Present(world_);
   const Uint64 drawTo = SDL_GetPerformanceCounter();
   // The first frame is up: the sounds held back until now may take the cores.
-  if (shown && !firstShown_) {
+  const bool firstFrame = shown && !firstShown_;
+  if (firstFrame) {
     firstShown_ = true;
     if (sound_) sound_->clips().Resume();
   }
@@ -98,10 +99,11 @@ bool WindowLoop::Frame() {
   }
   engine::browser::FrameDone(shown);
   // Without threads, the sprites and sounds for later frames are made here, in what is left of a
-  // display frame after this one.
+  // display frame after this one. Not after the first: a browser shows a frame only once its
+  // callback has returned, and the first must not wait for work it does not draw.
   double spent =
       static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq_);
-  engine::RunFrameWork(std::max(kBackgroundWorkUntil - spent, kBackgroundWorkMin));
+  if (!firstFrame) engine::RunFrameWork(std::max(kBackgroundWorkUntil - spent, kBackgroundWorkMin));
 #ifndef __EMSCRIPTEN__
   // The same picture as before: nothing paces the loop, so it sleeps until an input arrives or
   // the next step is due. (A browser calls us once per display frame instead.)

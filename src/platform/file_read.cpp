@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,7 +22,8 @@ const char* KindOf(mode_t mode) {
 
 }  // namespace
 
-FileRead ReadBounded(const std::filesystem::path& file, std::size_t maxBytes, bool regularOnly) {
+FileRead ReadBounded(const std::filesystem::path& file, std::size_t maxBytes, bool regularOnly,
+                     std::size_t upTo) {
   FileRead r;
   int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0);
   int fd = ::open(file.c_str(), flags);
@@ -45,8 +47,8 @@ FileRead ReadBounded(const std::filesystem::path& file, std::size_t maxBytes, bo
   }
   // The size can change while it is read, and a pipe has none: the bound holds for the bytes too.
   char buf[16384];
-  while (r.status == FileRead::Ok) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  while (r.status == FileRead::Ok && r.text.size() < upTo) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, upTo - r.text.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       r.status = FileRead::Refused;

@@ -50,6 +50,12 @@ std::string ReadTextFile(const std::filesystem::path& file) {
   return std::move(r.text);
 }
 
+std::string ReadTextHead(const std::filesystem::path& file, std::size_t bytes) {
+  FileRead r = ReadBounded(file, kMaxTextFileBytes, /*regularOnly=*/true, bytes);
+  if (r.status != FileRead::Ok) throw LoadError(Describe(file, r));
+  return std::move(r.text);
+}
+
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   return ParseJsonText(ReadTextFile(file), file.string());
 }

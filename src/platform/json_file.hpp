@@ -13,6 +13,8 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 inline constexpr std::size_t kMaxTextFileBytes = 64 << 20;
 // The file's bytes; throws LoadError "FILE: cannot be read (...)", "FILE: is a folder", ...
 std::string ReadTextFile(const std::filesystem::path& file);
+// Its first `bytes` (all of a shorter file), with the same checks and errors.
+std::string ReadTextHead(const std::filesystem::path& file, std::size_t bytes);
 nlohmann::json ParseJsonText(const std::string& text, const std::string& sourceName);
 
 }  // namespace engine

@@ -172,13 +172,15 @@ TEST(SpriteCatalog, ReadsTheSvgRootSize) {
   fs::path root = fs::temp_directory_path() / "foodtruck-catalog-size-test";
   fs::remove_all(root);
   fs::create_directories(root / "art" / "c");
+  const std::string past(5000, ' ');  // beyond the start that the catalog reads first
   struct Case {
-    const char* svgTag;
+    std::string svgTag;
     std::optional<engine::Vec2> size;  // nullopt: the collection is refused
   } cases[] = {
       {R"(<svg width="120" height="40px">)", engine::Vec2{120, 40}},
       {R"(<svg
-           width = '12.5'  height=' 8 px '>)", engine::Vec2{12.5f, 8}},
+           width = '12.5'  height=' 8 px '>)",
+       engine::Vec2{12.5f, 8}},
       {R"(<svg width="12" height="8 pt">)", std::nullopt},
       // Other attributes that end in "width" are not the width.
       {R"(<svg stroke-width="3" viewBox="0 0 30 60">)", engine::Vec2{30, 60}},
@@ -187,9 +189,14 @@ TEST(SpriteCatalog, ReadsTheSvgRootSize) {
       {R"(<svg width="100%" height="50%">)", std::nullopt},
       {R"(<svg viewBox="0 0 0 10">)", std::nullopt},
       {R"(<svg width="10" height="10")", std::nullopt},
+      // A root element after a long start, or running on past it, is found all the same.
+      {"<!--" + past + "-->" + R"(<svg width="3" height="4">)", engine::Vec2{3, 4}},
+      {std::string(4090, ' ') + R"(<svg width="5" height="6">)", engine::Vec2{5, 6}},
+      {R"(<svg width="7")" + past + R"(height="8">)", engine::Vec2{7, 8}},
+      {past + "<rect/>", std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.svgTag);
+    SCOPED_TRACE(c.svgTag.size() > 80 ? "..." + c.svgTag.substr(c.svgTag.size() - 40) : c.svgTag);
     std::ofstream(root / "art" / "c" / "a.svg") << c.svgTag;
     engine::SpriteCatalog catalog(root);
     if (!c.size) {

@@ -1,14 +1,18 @@
 #include "platform/render/sprite_catalog.hpp"
 
 #include <SDL_image.h>
+#include <dirent.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "platform/errors.hpp"
 #include "platform/json_file.hpp"
@@ -32,11 +36,21 @@ Vec2 WithinCeiling(const fs::path& file, Vec2 size) {
   return size * (kMaxSpriteSizePx / longest);
 }
 
+// Enough of an SVG's start to hold its root element as the art writes it.
+constexpr size_t kSvgHead = 4096;
+
 // The root element's width and height, or its viewBox size.
 Vec2 SvgSize(const fs::path& file) {
-  std::string text = ReadTextFile(file);
+  // A collection is read at its first use, often before a scene's first frame: the root element
+  // is looked for in the file's start, and the rest read only when it runs on past that.
+  std::string text = ReadTextHead(file, kSvgHead);
   size_t open = text.find("<svg");
   size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos && text.size() == kSvgHead) {
+    text = ReadTextFile(file);
+    open = text.find("<svg");
+    close = open == std::string::npos ? open : text.find('>', open);
+  }
   if (close == std::string::npos) throw LoadError(file.string() + ": no <svg> element");
   std::string tag = text.substr(open, close - open);
   auto attribute = [&](std::string_view name) -> std::string {
@@ -127,13 +141,22 @@ const CollectionInfo& SpriteCatalog::Collection(const std::string& name) {
   }
   auto info = std::make_unique<CollectionInfo>();
   info->name = name;
-  for (auto& e : fs::directory_iterator(dir)) {
-    std::string ext = e.path().extension().string();
+  // Listed with the C library's calls: the same entries as a directory_iterator, in the same
+  // order, for less in a browser, where a collection is often read on the way to a first frame.
+  std::vector<fs::path> files;
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) throw LoadError(dir.string() + ": cannot be read (" + std::strerror(errno) + ")");
+  while (const dirent* e = ::readdir(listing))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      files.push_back(dir / e->d_name);
+  ::closedir(listing);
+  for (const fs::path& file : files) {
+    std::string ext = file.extension().string();
     if (ext != ".svg" && ext != ".png") continue;
     SpriteInfo s;
-    s.file = e.path();
-    s.sizePx = ext == ".svg" ? SvgSize(e.path()) : PngSize(e.path());
-    info->sprites[e.path().stem().string()] = s;
+    s.file = file;
+    s.sizePx = ext == ".svg" ? SvgSize(file) : PngSize(file);
+    info->sprites[file.stem().string()] = s;
   }
   fs::path manifest = dir / "manifest.json";
   if (fs::exists(manifest, ec)) {
