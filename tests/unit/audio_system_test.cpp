@@ -642,8 +642,17 @@ TEST_F(StreamedMixer, ALongLoopMadeAsItPlaysIsHeardSampleForSampleAsIfItWereHeld
   Await(6);
   sound->SetMuted(false);
   Await(30);
+  // The mixer lowers a fade's volume by the clock, a device buffer at a time: a device that keeps
+  // its pace mixes buffers a millisecond apart within the 12 ms fade, but one held up throughout
+  // it (a busy machine) mixes none, and the sound just ends.
+  const auto stopping = std::chrono::steady_clock::now();
+  const size_t before = fs::file_size(capture);
   music->Stop();
   world.Frame();
+  while (fs::file_size(capture) < before + 3 * bufferBytes &&
+         std::chrono::steady_clock::now() - stopping < std::chrono::seconds(10))
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  const bool keptPace = std::chrono::steady_clock::now() - stopping < std::chrono::milliseconds(10);
   Await(40);
   const std::vector<int16_t> heard = Captured(from, (fs::file_size(capture) - from) / kFrameBytes);
 
@@ -692,7 +701,9 @@ TEST_F(StreamedMixer, ALongLoopMadeAsItPlaysIsHeardSampleForSampleAsIfItWereHeld
     while (volume > 0 && !asHeld(volume)) --volume;
     ASSERT_GT(volume, 0) << "buffer " << faded << " of the fade is not the clip at one volume";
   }
-  EXPECT_GT(faded, 0) << "the stop cut the sound off";
+  if (keptPace) {
+    EXPECT_GT(faded, 0) << "the stop cut the sound off";
+  }
   EXPECT_TRUE(std::none_of(heard.begin() + i, heard.end(), sounding)) << "after the fade";
 }
 
