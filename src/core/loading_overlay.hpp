@@ -29,7 +29,7 @@ class LoadingOverlay {
   template <class T>
   static void OverlayFields(engine::FieldList<T>& f) {
     f("isOk", &LoadingOverlay::isOk)
-        .Required("Obj", &LoadingOverlay::Obj)
+        .Shows("Obj", &LoadingOverlay::Obj)
         .Required("bar", &LoadingOverlay::bar)
         .Required("loading", &LoadingOverlay::loading)
         .Required("loadingAdSprite", &LoadingOverlay::loadingAdSprite)

@@ -52,6 +52,7 @@ struct Field {
   std::string name;
   FieldPtr<T> member;
   bool required = false;  // the scene file must set it
+  bool shows = false;     // names an object the behaviour shows as it begins
 };
 
 // The fields of a class, in the scene file's terms:
@@ -77,6 +78,15 @@ class FieldList {
     fields.back().required = true;
     return *this;
   }
+  // A required object field whose object, inactive in the file, the behaviour's Begin shows:
+  // the scene's first picture has it (an overlay the scene opens behind), which is what may be
+  // made ready before the scene comes (see scene_needs.hpp).
+  template <class B>
+  requires(std::is_base_of_v<B, T>) FieldList& Shows(std::string name, ObjectRef B::*member) {
+    Required(std::move(name), member);
+    fields.back().shows = true;
+    return *this;
+  }
   std::vector<Field<T>> fields;
 };
 
@@ -94,6 +104,7 @@ class Registry {
                        const FileContext&, std::vector<DeferredRef>&)>
         setField;  // throws LoadError for an unknown field
     std::vector<std::string> required;  // fields the scene file must set
+    std::vector<std::string> shows;     // of those, the ones naming objects Begin shows
     std::vector<std::string_view> needs;
   };
 
@@ -137,7 +148,7 @@ void Registry::AddBehaviour() {
     if constexpr (requires { T::Fields(list); }) T::Fields(list);
     T& t = static_cast<T&>(b);
     std::string where = "behaviours." + std::string(T::kTypeName) + "." + field;
-    for (auto& [name, ptr, required] : list.fields) {
+    for (auto& [name, ptr, required, shows] : list.fields) {
       if (name != field) continue;
       std::visit(
           [&](auto member) {
@@ -185,8 +196,10 @@ void Registry::AddBehaviour() {
   };
   FieldList<T> list;
   if constexpr (requires { T::Fields(list); }) T::Fields(list);
-  for (auto& f : list.fields)
+  for (auto& f : list.fields) {
     if (f.required) type.required.push_back(f.name);
+    if (f.shows) type.shows.push_back(f.name);
+  }
   if constexpr (requires { T::kNeeds; })
     for (auto n : T::kNeeds) type.needs.push_back(n);
   behaviours_[std::string(T::kTypeName)] = std::move(type);

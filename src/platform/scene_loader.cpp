@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -354,14 +355,39 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
       for (const json& child : v) walk(child);
     }
   };
-  // Objects shown at the start: active themselves and inside active parents, placed by their
-  // own and their parents' transforms while every one of those reads plainly.
-  std::function<void(const json&, bool, std::optional<Affine>)> shown =
-      [&](const json& list, bool active, std::optional<Affine> parent) {
+  // The objects the behaviours of active objects show as they begin (an overlay the scene opens
+  // behind): on the first picture although inactive in the file.
+  std::set<std::string> opening;
+  std::function<void(const json&, bool)> begun = [&](const json& list, bool active) {
+    if (!list.is_array()) return;
+    for (const json& o : list) {
+      if (!o.is_object()) continue;
+      const bool on = active && o.value("active", true) != false;
+      if (on && o.contains("behaviours") && o["behaviours"].is_array())
+        for (const json& b : o["behaviours"]) {
+          if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) continue;
+          if (const Registry::BehaviourType* type =
+                  registry_.FindBehaviour(b["type"].get<std::string>()))
+            for (const std::string& field : type->shows)
+              if (b.contains(field) && b[field].is_string())
+                opening.insert(b[field].get<std::string>());
+        }
+      if (o.contains("children")) begun(o["children"], on);
+    }
+  };
+  // Objects shown at the start: active themselves (or shown as a behaviour begins) and inside
+  // active parents, placed by their own and their parents' transforms while every one of those
+  // reads plainly. What the opening objects show comes first: it is in front of the rest.
+  std::vector<SceneNeeds::Shown> inFront;
+  std::function<void(const json&, bool, bool, std::optional<Affine>)> shown =
+      [&](const json& list, bool active, bool opened, std::optional<Affine> parent) {
         if (!list.is_array()) return;
         for (const json& o : list) {
           if (!o.is_object()) continue;
-          bool on = active && o.value("active", true) != false;
+          const bool opens = o.contains("name") && o["name"].is_string() &&
+                             opening.contains(o["name"].get<std::string>());
+          bool on = active && (o.value("active", true) != false || opens);
+          const bool front = opened || opens;
           std::optional<Affine> world = parent;
           if (o.contains("ui")) world.reset();
           if (world) {
@@ -380,28 +406,35 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
             if (auto sprite = asSprite(o["sprite"]["sprite"].get<std::string>())) {
               const json& s = o["sprite"];
               bool plain = !s.contains("material") && s.value("mode", json("simple")) == "simple";
-              out.shown.push_back({*sprite, plain ? world : std::nullopt});
+              (front ? inFront : out.shown).push_back({*sprite, plain ? world : std::nullopt});
             }
-          if (o.contains("children")) shown(o["children"], on, world);
+          if (o.contains("children")) shown(o["children"], on, front, world);
         }
       };
+  // The file, then its includes (and theirs).
+  std::deque<json> files;  // stays put as includes are added
   std::function<void(const std::filesystem::path&, int)> read = [&](const std::filesystem::path& f,
                                                                     int depth) {
     if (depth > 8) return;
-    const json root = ParseJsonText(ReadTextFile(f), f.string());
-    if (root.contains("objects")) {
-      walk(root["objects"]);
-      shown(root["objects"], true, Affine{});
-    }
+    files.push_back(ParseJsonText(ReadTextFile(f), f.string()));
+    const json& root = files.back();
     if (root.contains("include") && root["include"].is_array())
       for (const json& inc : root["include"])
         if (inc.is_string()) read(assetsDir_ / "scenes" / inc.get<std::string>(), depth + 1);
   };
   try {
     read(SceneFile(index), 0);
+    for (const json& root : files)
+      if (root.contains("objects")) begun(root["objects"], true);
+    for (const json& root : files)
+      if (root.contains("objects")) {
+        walk(root["objects"]);
+        shown(root["objects"], true, false, Affine{});
+      }
   } catch (const std::exception&) {
     return {};  // reported when the scene is built
   }
+  out.shown.insert(out.shown.begin(), inFront.begin(), inFront.end());
   std::error_code ec;
   for (const std::string& name : strings)
     if (!name.empty() &&

@@ -24,7 +24,9 @@ struct SceneNeeds {
     float zoom = 1;
   };
   std::vector<Sprite> sprites;     // every "collection/sprite" the file names, in any field
-  std::vector<Shown> shown;        // the sprites of the objects active when it starts
+  // The sprites of the objects active when it starts; first those of the objects a behaviour
+  // shows as it begins (see FieldList::Shows), which are in front of the rest.
+  std::vector<Shown> shown;
   std::optional<Camera> camera;    // the first active camera's, when its place is known
   std::vector<std::string> clips;  // every name of a sound recipe in it
 };

@@ -4,7 +4,9 @@
 #include "core/game_manager.hpp"
 #include "core/next_scene.hpp"
 #include "core/pref_keys.hpp"
+#include "platform/sprite.hpp"
 #include "platform/store.hpp"
+#include "scene_harness.hpp"
 
 namespace {
 
@@ -31,3 +33,24 @@ TEST(NextScene, FollowsWhereEachSceneLeads) {
 }
 
 }  // namespace
+
+// The three scenes that open behind the loading overlay: what their files say the first picture
+// shows in front is the overlay's picture, where the scene's first frame has it (its controller's
+// Begin shows the overlay, inactive in the file). So it is what is made ready ahead.
+TEST(NextScene, TheFirstPictureOfAScenePutsTheOverlayItOpensBehindInFront) {
+  for (int scene : {1, 3, 5}) {
+    SCOPED_TRACE(testing::Message() << "scene " << scene);
+    testing_support::SceneHarness h;
+    const engine::SceneNeeds needs = h.NeedsOf(scene);
+    ASSERT_FALSE(needs.shown.empty());
+    h.Load(scene);
+    const engine::GameObject* picture = h.Find("LoadingPicture");
+    ASSERT_NE(picture, nullptr) << "the overlay shows from the first frame";
+    const auto* s = picture->Get<engine::SpriteRenderer>();
+    EXPECT_EQ(needs.shown[0].sprite, (engine::SceneNeeds::Sprite{s->collection, s->sprite}));
+    ASSERT_TRUE(needs.shown[0].world);
+    const engine::Vec2 at = needs.shown[0].world->Apply({0, 0});
+    EXPECT_NEAR(at.x, picture->Position().x, 1e-5f);
+    EXPECT_NEAR(at.y, picture->Position().y, 1e-5f);
+  }
+}

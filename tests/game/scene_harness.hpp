@@ -51,6 +51,8 @@ class SceneHarness {
   bool Traced(const std::string& line) const;
   // Debug-log lines, in order.
   std::vector<std::string> LogLines() const;
+  // What a scene's file names, read as the game reads it to make that scene ready ahead.
+  engine::SceneNeeds NeedsOf(int scene) { return loader_->NeedsOf(scene); }
 
   engine::World world;
   engine::Store store;

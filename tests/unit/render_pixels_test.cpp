@@ -1174,4 +1174,17 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
   FramesWhilePreparing(sprites);
   sprites.BeginFrame(true);
   EXPECT_EQ(sprites.textureBytes(), 40000u) << "corner kept, halves gone";
+  // One this scene shows as well (a loading picture both open behind) is kept for the next
+  // scene although this scene's frames stop asking for it well before the switch.
+  for (int i = 0; i < 40; ++i) sprites.BeginFrame(false);
+  EXPECT_EQ(sprites.textureBytes(), 0u);
+  sprites.Want("t", "corner");
+  sprites.Settle();
+  sprites.PrepareTextures({{{"t", "corner"}, {}}});
+  FramesWhilePreparing(sprites);
+  sprites.Want("t", "corner");  // still drawn here a while
+  for (int i = 0; i < 40; ++i) sprites.BeginFrame(false);
+  EXPECT_EQ(sprites.textureBytes(), 40000u);
+  sprites.BeginFrame(true);
+  EXPECT_EQ(sprites.textureBytes(), 40000u) << "the next scene's first frame has it";
 }

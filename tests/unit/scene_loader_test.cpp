@@ -304,6 +304,49 @@ TEST_F(SceneLoaderTest, TheMarginMarkIsTrueOrFalse) {
   }
 }
 
+// An object inactive in the file that a behaviour shows as it begins is on the first picture,
+// in front: its sprites come first. Not when the behaviour's own object is hidden (it does not
+// begin), nor its children that are inactive themselves; the scene built agrees.
+TEST(SceneNeeds, WhatABehaviourShowsAsItBeginsIsShownFirst) {
+  const fs::path root =
+      fs::temp_directory_path() / ("foodtruck-scene-opening-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes" / "prefabs");
+  for (const char* sprite : {"bg", "plain", "off", "other", "near"}) {
+    fs::create_directories(root / "art" / "menu");
+    std::ofstream(root / "art" / "menu" / (std::string(sprite) + ".svg"))
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)";
+  }
+  std::ofstream(root / "scenes" / "00-a.json") << R"(
+    {"include": ["prefabs/cover.json"],
+     "objects": [{"name": "Back", "sprite": {"sprite": "menu/bg"}},
+                 {"name": "Ctl", "behaviours": [{"type": "Opener", "cover": "Cover"}]},
+                 {"name": "Asleep", "active": false,
+                  "behaviours": [{"type": "Opener", "cover": "Other"}]},
+                 {"name": "Other", "active": false, "sprite": {"sprite": "menu/other"}}]})";
+  std::ofstream(root / "scenes" / "prefabs" / "cover.json") << R"(
+    {"objects": [{"name": "Cover", "active": false, "pos": [1, 0], "children": [
+       {"name": "Pic", "sprite": {"sprite": "menu/plain"}},
+       {"name": "Off", "active": false, "sprite": {"sprite": "menu/off"}},
+       {"name": "Deeper", "children": [{"name": "Near", "sprite": {"sprite": "menu/near"}}]}]}]})";
+  engine::Registry registry;
+  engine::RegisterCoreComponents(registry);
+  testing_support::RegisterTestBehaviours(registry);
+  engine::SceneLoader loader(registry, root);
+  const engine::SceneNeeds needs = loader.NeedsOf(0);
+  std::vector<std::string> shown;
+  for (const engine::SceneNeeds::Shown& s : needs.shown) shown.push_back(s.sprite.second);
+  EXPECT_EQ(shown, (std::vector<std::string>{"plain", "near", "bg"}));
+  ASSERT_TRUE(needs.shown[0].world);
+  EXPECT_NEAR(needs.shown[0].world->Apply({0, 0}).x, 1, 1e-6f);
+
+  engine::World world;
+  world.SetSceneBuilder([&](engine::World& w, int i) { loader.Build(w, i); });
+  world.LoadSceneNow(0);
+  for (const char* name : {"Pic", "Near", "Back"}) EXPECT_NE(world.Find(name), nullptr) << name;
+  for (const char* name : {"Off", "Other"}) EXPECT_EQ(world.Find(name), nullptr) << name;
+  fs::remove_all(root);
+}
+
 TEST(SceneNeeds, TheSpritesShownSpritesAndSoundsOfAFileAndItsIncludesAreReadWithoutBuildingIt) {
   const fs::path root =
       fs::temp_directory_path() / ("foodtruck-scene-needs-" + std::to_string(::getpid()));

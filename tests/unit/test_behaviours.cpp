@@ -38,6 +38,7 @@ void RegisterTestBehaviours(engine::Registry& r) {
   r.AddBehaviour<Recorder>();
   r.AddBehaviour<Needy>();
   r.AddBehaviour<Wired>();
+  r.AddBehaviour<Opener>();
 }
 
 }  // namespace testing_support

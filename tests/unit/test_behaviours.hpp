@@ -68,6 +68,17 @@ class Wired : public engine::Script<Wired> {
   std::string next;  // one of its own steps
 };
 
+// Shows `cover`, inactive in the file, as it begins (an overlay the scene opens behind).
+class Opener : public engine::Script<Opener> {
+ public:
+  static constexpr std::string_view kTypeName = "Opener";
+  static std::span<const engine::Step<Opener>> Steps() { return {}; }
+  static void Fields(engine::FieldList<Opener>& f) { f.Shows("cover", &Opener::cover); }
+  void Begin() override { cover->SetActive(true); }
+
+  engine::ObjectRef cover;
+};
+
 void RegisterTestBehaviours(engine::Registry& r);
 
 }  // namespace testing_support

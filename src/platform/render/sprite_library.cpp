@@ -436,10 +436,11 @@ void SpriteLibrary::StepPreparing() {
       if (toPrepare_.empty()) return;
       auto& [key, crop] = toPrepare_.back();
       if (auto it = entries_.find(key); it != entries_.end()) {
-        // Kept from an earlier scene: kept for the next one too, if it fits.
+        // Kept from an earlier scene, or this one's (a loading picture both show first): kept
+        // for the next one too, if it fits.
         Entry& had = it->second;
         toPrepare_.pop_back();
-        if (had.scene < scenes_) {
+        if (had.scene <= scenes_) {
           const long long was = had.scene;
           had.scene = scenes_ + 1;
           if (!WithinBudget(0)) had.scene = was;
@@ -541,7 +542,7 @@ SpriteLibrary::Entry* SpriteLibrary::Use(const Key& key, bool urgent, const Crop
   Entry* e = Request(key, urgent);
   e->crop = wanted;
   e->frame = frames_;
-  e->scene = scenes_;
+  e->scene = std::max(e->scene, scenes_);  // one kept for the next scene stays kept
   UploadRows(*e);  // the rest of a prepared sprite's rows
   if (key == preparing_ && !e->job) preparing_.reset();
   return e;

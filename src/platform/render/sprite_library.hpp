@@ -101,11 +101,11 @@ class SpriteLibrary {
   // will show: made into textures beside this scene's frames (in Collect), one sprite at a time
   // and a band of rows a frame, so that these frames stay on time and only one sprite's pixels
   // wait outside a texture. They share the budget of earlier scenes (those used longest ago go
-  // to make room; one an earlier scene kept is kept for the next), and one is only made while
-  // the process's memory with its texture and its decoded picture stays under the most the
-  // process has held: preparing never raises the peak. The next
-  // scene's first frame finds them as its own; if another scene comes, they go as its unasked
-  // sprites do. Asking again replaces the list.
+  // to make room; one an earlier scene kept, or this one shows too, is kept for the next), and one
+  // is only made while the process's memory with its texture and its decoded picture stays under
+  // the most the process has held: preparing never raises the peak. The next scene's first frame
+  // finds them as its own; if another scene comes, they go as its unasked sprites do. Asking again
+  // replaces the list.
   void PrepareTextures(std::vector<std::pair<Key, Crop>> sprites);
   // Sprites asked for by PrepareTextures and not in textures yet.
   size_t preparing() const { return toPrepare_.size() + (preparing_ ? 1 : 0); }
