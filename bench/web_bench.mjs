@@ -2,7 +2,8 @@
 //   transfer size of .wasm + .js + .data, gzipped as a static host sends them;
 //   navigation to the first frame, the game against the bare SDL2 program built the same way
 //   and served the same way, as interleaved pairs in fresh browser contexts (no cache, no
-//   offline cache), with the median ratio;
+//   offline cache), with the median ratio: when each program says its first frame is shown,
+//   and when the browser has it on the screen;
 //   frames a second in the busiest scene (delivery) with Chromium's software WebGL.
 //   node bench/web_bench.mjs GAME_PAGE_DIR MINIMAL_PAGE_DIR [PAIRS]
 import { readFileSync, statSync } from 'node:fs';
@@ -36,18 +37,30 @@ console.log(`total       ${mb(raw)} MB, gzipped ${mb(gz)} MB (goal 5 MB)`);
 
 // Navigation to the first frame, in ms: from the line the program prints when its first frame
 // is shown (ns since 1970, from the same clock as performance.timeOrigin). The bare program
-// prints it unasked; the game with --print-first-frame (QUERY).
+// prints it unasked; the game with --print-first-frame (QUERY). And when that frame is on the
+// screen: the browser shows a canvas only once the task that drew it is over and the frame is
+// committed (with software WebGL that waits for the GPU process to draw it), so the start of the
+// next animation frame after the line, the same for both programs.
 async function firstFrameMs(browser, url, query) {
   const page = await openPage(browser, desktop);
+  await page.evaluateOnNewDocument(() => {
+    const log = console.log.bind(console);
+    console.log = (...args) => {
+      if (window.firstFrameOnScreen === undefined && /^first frame shown/.test(String(args[0])))
+        requestAnimationFrame(() => { window.firstFrameOnScreen = performance.now(); });
+      log(...args);
+    };
+  });
   const shown = new Promise((resolve) => page.on('console', (m) => {
     const hit = /first frame shown at (\d+)/.exec(m.text());
     if (hit) resolve(Number(hit[1]) / 1e6);
   }));
   await page.goto(url + query);
   const at = await Promise.race([shown, new Promise((_, no) => setTimeout(() => no(new Error(`${url}: no first frame in 60 s`)), 60_000))]);
-  const origin = await page.evaluate(() => performance.timeOrigin);
+  await page.waitForFunction(() => window.firstFrameOnScreen !== undefined, { timeout: 60_000 });
+  const [origin, onScreen] = await page.evaluate(() => [performance.timeOrigin, window.firstFrameOnScreen]);
   await page.browserContext().close();
-  return at - origin;
+  return { printed: at - origin, onScreen };
 }
 
 const game = await serve(gameDir);
@@ -56,16 +69,16 @@ const browser = await launch();
 try {
   console.log(`== navigation to the first frame (${pairs} interleaved pairs, fresh contexts)`);
   await firstFrameMs(browser, minimal.url, '');  // warms the browser's own start-up
-  const g = [], m = [], ratios = [];
+  const g = [], m = [];
   for (let i = 0; i < pairs; ++i) {
-    const a = await firstFrameMs(browser, minimal.url, '');
-    const b = await firstFrameMs(browser, game.url, '?print-first-frame=1');
-    m.push(a);
-    g.push(b);
-    ratios.push(b / a);
+    m.push(await firstFrameMs(browser, minimal.url, ''));
+    g.push(await firstFrameMs(browser, game.url, '?print-first-frame=1'));
   }
-  console.log(`game ${median(g).toFixed(0)} ms, bare SDL2 program ${median(m).toFixed(0)} ms: ` +
-    `median ratio ${median(ratios).toFixed(2)}x (goal 1.5x)`);
+  for (const [what, key] of [['printed', 'printed'], ['on the screen', 'onScreen']]) {
+    const gs = g.map((r) => r[key]), ms = m.map((r) => r[key]);
+    console.log(`${what}: game ${median(gs).toFixed(0)} ms, bare SDL2 program ${median(ms).toFixed(0)} ms: ` +
+      `median ratio ${median(gs.map((x, i) => x / ms[i])).toFixed(2)}x (goal 1.5x)`);
+  }
 
   console.log('== frames a second in the delivery scene (software WebGL, 5 s after it settles)');
   for (const [name, viewport] of [['phone 844x390 at 3x', phone], ['desktop 1280x720', desktop]]) {
