@@ -117,7 +117,7 @@ target_link_libraries(foodtruck_deps INTERFACE ${_link})
 target_compile_options(foodtruck_deps INTERFACE -fwasm-exceptions)
 target_link_options(foodtruck_deps INTERFACE -fwasm-exceptions)
 
-# The page's program: the assets and the fonts packed into its .data, the glue that the page's
+# The page's program: the assets and the (cut) fonts packed into its .data, the glue that the page's
 # tests and the shell use, IndexedDB for the saved keys. Single-threaded: no special headers.
 # The libraries' JavaScript helpers that emcc 3.1.6 cannot tell they need (the SDL build declares
 # them in a way it predates); in a file, as the names start with '$'.
@@ -127,11 +127,42 @@ file(WRITE ${CMAKE_BINARY_DIR}/js-library-funcs.json
 function(foodtruck_web_executable target)
   set(web ${CMAKE_SOURCE_DIR}/src/web)
   set(font_dir /usr/share/fonts/truetype/dejavu)
+  # The page carries the two fonts cut down to the letters the game can show: every character in
+  # its asset files and sources, and Latin, punctuation, currency signs and arrows besides. DejaVu
+  # covers many scripts (1.47 MB of the page's 2.37 MB .data); the cut fonts are ~0.15 MB. The
+  # glyphs kept are unchanged, with their hinting and the kerning table the text renderer reads,
+  # so every text is drawn pixel for pixel as with the whole fonts; the paths stay the desktop's.
+  find_program(FOODTRUCK_PYFTSUBSET pyftsubset)
+  if(NOT FOODTRUCK_PYFTSUBSET)
+    message(FATAL_ERROR "web build: pyftsubset is missing (Debian: fonttools; scripts/web setup)")
+  endif()
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json
+       ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.hpp)
+  set(text_files "")
+  foreach(f ${texts})
+    list(APPEND text_files --text-file=${f})
+  endforeach()
+  set(cut_dir ${CMAKE_BINARY_DIR}/fonts)
+  set(page_fonts "")
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     if(NOT EXISTS ${font_dir}/${font})
       message(FATAL_ERROR "web build: ${font_dir}/${font} is missing (Debian: fonts-dejavu-core)")
     endif()
+    set(cut ${cut_dir}/${font})
+    add_custom_command(
+      OUTPUT ${cut}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${cut_dir}
+      COMMAND ${FOODTRUCK_PYFTSUBSET} ${font_dir}/${font} --output-file=${cut}
+              --unicodes=U+0020-007E,U+00A0-017F,U+2010-205E,U+20A0-20C0,U+2122,U+2190-2195,U+FFFD
+              ${text_files} --legacy-kern --drop-tables= --name-IDs=* --name-languages=*
+              --notdef-outline
+      DEPENDS ${font_dir}/${font} ${texts}
+      COMMENT "Cutting ${font} to the game's letters"
+      VERBATIM)
+    list(APPEND page_fonts ${cut})
   endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${page_fonts})
+  add_dependencies(${target} ${target}_fonts)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sENVIRONMENT=web
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-library-funcs.json
@@ -140,10 +171,11 @@ function(foodtruck_web_executable target)
     "SHELL:--pre-js ${web}/pre.js" "SHELL:--post-js ${web}/api.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *.md"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${cut_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${cut_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/api.js ${assets})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/api.js ${assets}
+                                                    ${page_fonts})
   # The page: build-web/page/index.html, .js, .wasm, .data.
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
                                              RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
