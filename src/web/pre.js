@@ -5,14 +5,16 @@
   'use strict';
   var DATA = '/data';  // engine::browser::kDataDir
 
-  // Whether a database is there to read back, asked as soon as the runtime's file system exists
-  // (preInit), while the game still downloads and compiles; IDBFS names it after the folder. A
-  // first visit has none: there is nothing to read, and making an empty one would only hold up
-  // the start (the first save makes it). Otherwise it is opened meanwhile, ready for the read.
+  // Whether a database is there to read back, asked by the page's head (EARLY.databases in
+  // web/shell.html) or else as soon as the runtime's file system exists (preInit), while the game
+  // still downloads and compiles; IDBFS names it after the folder. A first visit has none: there
+  // is nothing to read, and making an empty one would only hold up the start (the first save
+  // makes it). Otherwise it is opened meanwhile, ready for the read.
   var saved = null;
   function lookForSavedData() {
+    var asked = typeof EARLY === 'object' && EARLY.databases;
     saved = !window.indexedDB || !indexedDB.databases ? Promise.resolve(true)
-      : indexedDB.databases().then(function (known) {
+      : (asked || indexedDB.databases()).then(function (known) {
         return known.some(function (db) { return db.name === DATA; });
       }, function () { return true; });
     saved.then(function (there) { if (there) IDBFS.getDB(DATA, function () {}); });
