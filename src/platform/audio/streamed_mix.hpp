@@ -29,8 +29,8 @@ class StreamedMix {
 };
 
 // One play of a streamed clip from its start. It reads on one thread (the audio device's): a
-// window costs its own frames times the voices sounding in it, about a quarter of a millisecond
-// for the music's.
+// window costs its own frames times the voices sounding in it, about 0.2 ms for the music's (the
+// first about 2 ms: it runs up the notes that ring over the loop's start from its end).
 class StreamPlayhead {
  public:
   static constexpr size_t kWindowFrames = 1024;
