@@ -4,6 +4,9 @@
 // one on screen is neither drawn nor presented: a still screen costs next to nothing.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES2/gl2.h>
+#endif
 
 #include <memory>
 #include <optional>
@@ -26,6 +29,42 @@ namespace {
 // A new pixel density is applied once the window has kept its size this long, so that dragging
 // a window edge does not rasterise every collection at every step.
 constexpr Uint64 kSettleMs = 300;
+
+#ifdef __EMSCRIPTEN__
+// A browser's software GL builds its drawing routines for each new combination of program,
+// blending, filter and render target the first time it draws with it, and the page waits for
+// that before it can show the frame. These draws use the first frame's combinations (sprites'
+// and fills' RGBA32 textures, blended or not, filtered or not) on the canvas's own buffer, and
+// are sent to be done now, while the first frame is still being made. The first frame clears
+// the whole canvas, so none of them is seen. (Warming the texts' ARGB8888 program as well made
+// the first frame slower, not faster.)
+void WarmDrawStates(SDL_Renderer* r) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3);
+  SDL_Texture* target =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+  if (t && target) {
+    const Uint32 white[9] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+    SDL_UpdateTexture(t, nullptr, white, 3 * sizeof(Uint32));
+    const SDL_Rect dst{0, 0, 1, 1};
+    for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+      for (SDL_ScaleMode filter : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureScaleMode(t, filter);
+        SDL_RenderCopy(r, t, nullptr, &dst);
+        SDL_RenderFlush(r);
+      }
+    glFlush();
+    // Drawing elsewhere ends the canvas's pass, which the driver may hold a flush back for.
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderCopy(r, t, nullptr, &dst);
+    SDL_RenderFlush(r);
+    glFlush();
+    SDL_SetRenderTarget(r, nullptr);
+  }
+  for (SDL_Texture* each : {t, target})
+    if (each) SDL_DestroyTexture(each);
+}
+#endif
 
 class WindowPresenter : public Presenter {
  public:
@@ -213,6 +252,9 @@ std::unique_ptr<Presenter> CreateWindowPresenter(const PresenterOptions& o, std:
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  WarmDrawStates(r);
+#endif
   if (texts) texts->Finish();  // the font library is this thread's again
   return std::make_unique<WindowPresenter>(w, r, o, texts ? &*texts : nullptr,
                                            sprites ? &*sprites : nullptr);
