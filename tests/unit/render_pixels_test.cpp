@@ -1138,6 +1138,30 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
     EXPECT_EQ(sprites.textureBytes(), c.made);
     EXPECT_EQ(sprites.preparing(), c.made ? 0u : 1u) << "waits for room, perhaps in a later frame";
   }
+  // From the disk cache only its packed bands wait outside the texture (with its shape's marks
+  // and a band of rows, 15300 bytes here, and the file): it fits where the whole picture would not.
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("foodtruck-peak-" + std::to_string(getpid()));
+  std::filesystem::remove_all(cache);
+  {
+    Canvas first(960, 540, assets);
+    first.renderer().sprites().UseCache(cache);
+    first.renderer().sprites().Want("t", "corner");
+    first.renderer().sprites().Settle();
+  }
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "from the disk cache" : "rasterised");
+    Canvas canvas(960, 540, assets);
+    engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+    if (cached) sprites.UseCache(cache);
+    sprites.SetMemoryGauge([] {
+      return engine::ResidentMemory{1000, 1000 + 40000 + 15300 + 4000};
+    });
+    sprites.PrepareTextures({{{"t", "corner"}, {}}});
+    FramesWhilePreparing(sprites, cached ? 1000 : 100);
+    EXPECT_EQ(sprites.textureBytes(), cached ? 40000u : 0u);
+  }
+  std::filesystem::remove_all(cache);
   // Earlier scenes' sprites make room, the least recently used first; a sprite that does not fit
   // beside those prepared before it is left out.
   Canvas canvas(960, 540, assets);

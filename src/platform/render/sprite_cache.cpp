@@ -76,6 +76,18 @@ bool SpriteCache::Has(const std::string& key) const {
                           fs::exists(FileOf(key), ec));
 }
 
+std::optional<std::uintmax_t> SpriteCache::PackedBytes(const std::string& key) const {
+  if (key.empty()) return std::nullopt;
+  std::optional<std::uintmax_t> most;
+  for (const fs::path& file :
+       {shipped_.empty() ? fs::path() : shipped_ / (key + ".sprite"), FileOf(key)}) {
+    std::error_code ec;
+    const std::uintmax_t size = file.empty() ? 0 : fs::file_size(file, ec);
+    if (!file.empty() && !ec) most = std::max(most.value_or(0), size);
+  }
+  return most;
+}
+
 template <class T, class F>
 std::optional<T> SpriteCache::Find(const std::string& key, F&& finish) const {
   if (key.empty()) return std::nullopt;

@@ -71,6 +71,9 @@ class SpriteCache {
   std::optional<PackedPicture> LoadPacked(const std::string& key, const Look& look = {}) const;
   // Whether pixels are kept for the key, without reading them.
   bool Has(const std::string& key) const;
+  // The bytes of the packed picture kept for the key (the larger file, where both folders keep
+  // one: the shipped one may turn out damaged); nullopt where neither does.
+  std::optional<std::uintmax_t> PackedBytes(const std::string& key) const;
   // Failures (a full disk, a read-only folder) only mean the next run rasterises again.
   void Store(const std::string& key, const Pixels& pixels) const;
 

@@ -452,8 +452,8 @@ void SpriteLibrary::StepPreparing() {
         toPrepare_.pop_back();
         continue;
       }
-      // The texture and, while its rows go up, the whole decoded picture.
-      if (!UnderPeak(bytes + CutBytes(key, {}))) return;  // perhaps in a later frame
+      // The texture and, while its rows go up, what waits outside it.
+      if (!UnderPeak(bytes + WaitingBytes(key))) return;  // perhaps in a later frame
       Entry* e = Request(key, false);
       e->crop = crop;
       e->frame = frames_;
@@ -621,6 +621,20 @@ size_t SpriteLibrary::BytesOf(const Key& key, const Entry& e) {
   // What a sprite holds, or will once its pixels are made.
   if (e.texture) return static_cast<size_t>(e.src.w) * e.src.h * 4;
   return e.job ? CutBytes(key, e.crop) : 0;
+}
+
+size_t SpriteLibrary::WaitingBytes(const Key& key) {
+  const size_t whole = CutBytes(key, {});
+  const SpriteInfo* info = Info(key.first, key.second);
+  if (!info || !cache_) return whole;
+  // From the disk cache a worker leaves the picture packed, with its shape's 2 bits a pixel, and
+  // the rows go up a band at a time: the whole picture is never decoded at once.
+  const std::optional<std::uintmax_t> packed =
+      cache_->PackedBytes(CacheKeyOf(*info, scale_, maxSide_));
+  if (!packed) return whole;
+  const size_t rows =
+      std::max<size_t>(1, static_cast<size_t>(std::lround(info->sizePx.y * scale_)));
+  return static_cast<size_t>(*packed) + whole / 16 + whole / rows * PackedPicture::kRows;
 }
 
 size_t SpriteLibrary::CutBytes(const Key& key, const Crop& crop) {

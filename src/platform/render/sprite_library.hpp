@@ -102,8 +102,9 @@ class SpriteLibrary {
   // and a band of rows a frame, so that these frames stay on time and only one sprite's pixels
   // wait outside a texture. They share the budget of earlier scenes (those used longest ago go
   // to make room; one an earlier scene kept, or this one shows too, is kept for the next), and one
-  // is only made while the process's memory with its texture and its decoded picture stays under
-  // the most the process has held: preparing never raises the peak. The next scene's first frame
+  // is only made while the process's memory with its texture and what waits outside it (the
+  // decoded picture, or only its packed bands from the disk cache) stays under the most the
+  // process has held: preparing never raises the peak. The next scene's first frame
   // finds them as its own; if another scene comes, they go as its unasked sprites do. Asking again
   // replaces the list.
   void PrepareTextures(std::vector<std::pair<Key, Crop>> sprites);
@@ -198,6 +199,9 @@ class SpriteLibrary {
   // The bytes a sprite's texture holds, or will once made; those of its crop's part.
   size_t BytesOf(const Key& key, const Entry& e);
   size_t CutBytes(const Key& key, const Crop& crop);
+  // What a prepared sprite holds outside its texture while its rows go up: its packed picture
+  // where the disk cache has it, else the whole decoded picture.
+  size_t WaitingBytes(const Key& key);
   void Release(Entry& e);
   void WarnOnce(const std::string& key, const std::string& text);
   void KeepWithinBudget();
