@@ -38,16 +38,33 @@ console.log(`total       ${mb(raw)} MB, gzipped ${mb(gz)} MB (goal 5 MB)`);
 // Navigation to the first frame, in ms: from the line the program prints when its first frame
 // is shown (ns since 1970, from the same clock as performance.timeOrigin). The bare program
 // prints it unasked; the game with --print-first-frame (QUERY). And when that frame is on the
-// screen: the browser shows a canvas only once the task that drew it is over and the frame is
+// screen: the browser shows a canvas only once the animation frame that takes its drawing is
 // committed (with software WebGL that waits for the GPU process to draw it), so the start of the
-// next animation frame after the line, the same for both programs.
+// animation frame after that one, by one rule for both programs. A canvas drawn inside an
+// animation frame's callback (the game's main loop) is taken by that frame; one drawn in a task
+// of its own (the bare program's main) by the next frame, one later.
 async function firstFrameMs(browser, url, query) {
   const page = await openPage(browser, desktop);
   await page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    let inFrame = false;
+    window.requestAnimationFrame = (callback) => raf((time) => {
+      inFrame = true;
+      try {
+        return callback(time);
+      } finally {
+        inFrame = false;
+      }
+    });
     const log = console.log.bind(console);
+    let printed = false;
     console.log = (...args) => {
-      if (window.firstFrameOnScreen === undefined && /^first frame shown/.test(String(args[0])))
-        requestAnimationFrame(() => { window.firstFrameOnScreen = performance.now(); });
+      if (!printed && /^first frame shown/.test(String(args[0]))) {
+        printed = true;
+        const frameAfter = () => raf(() => { window.firstFrameOnScreen = performance.now(); });
+        if (inFrame) frameAfter();
+        else raf(frameAfter);
+      }
       log(...args);
     };
   });
