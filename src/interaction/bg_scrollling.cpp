@@ -1,10 +1,10 @@
 #include "interaction/bg_scrollling.hpp"
 
 #include <cmath>
-#include <sstream>
 
 #include "platform/log.hpp"
 #include "platform/object.hpp"
+#include "platform/parse_number.hpp"
 #include "platform/particles.hpp"
 #include "platform/sprite.hpp"
 #include "platform/world.hpp"
@@ -33,9 +33,7 @@ void bgScrollling::Begin() {
 void bgScrollling::Tick() {
   double t = world().time() * speed;
   float x = static_cast<float>(t - std::floor(t));
-  std::ostringstream line;
-  line << "X1 :" << x;
-  engine::DebugLog(line.str());
+  engine::DebugLog("X1 :" + engine::FormatShort(x));
   if (engine::Material* m = SharedMaterial(gameObject())) m->textureOffset = {x, 0};
 }
 

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace engine {
 
@@ -22,6 +22,13 @@ bool ParseDouble(std::string_view text, double& out) {
   if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
   out = v;
   return true;
+}
+
+std::string FormatShort(double v) {
+  // What `std::ostream << v` writes ("%g": precision 6), without a stream and its locale.
+  char s[32];
+  std::snprintf(s, sizeof s, "%g", v);
+  return s;
 }
 
 }  // namespace engine

@@ -20,6 +20,21 @@ TEST(InputScript, ParsesCommandsSkippingCommentsAndBlankLines) {
   EXPECT_EQ(s.commands[5].args[1], "absent");
 }
 
+TEST(InputScript, SplitsLinesAndWordsAsStreamsDo) {
+  // Tabs, carriage returns and form feeds part words; a last line needs no newline; line numbers
+  // count the blank and comment-only lines.
+  InputScript s =
+      InputScript::Parse("\t\n#\r\ntap\tA \r\n\f\vkey  back#x\nexpect-pref\vlock 1", "s.txt");
+  ASSERT_EQ(s.commands.size(), 3u);
+  EXPECT_EQ(s.commands[0].line, 3);
+  EXPECT_EQ(s.commands[0].args, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(s.commands[1].line, 4);
+  EXPECT_EQ(s.commands[1].args, (std::vector<std::string>{"back"}));
+  EXPECT_EQ(s.commands[2].line, 5);
+  EXPECT_EQ(s.commands[2].args, (std::vector<std::string>{"lock", "1"}));
+  EXPECT_TRUE(InputScript::Parse("\n\n \n", "s.txt").commands.empty());
+}
+
 struct BadLine {
   const char* text;
   const char* expected;

@@ -2,6 +2,8 @@
 // nothing else.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/parse_number.hpp"
 
 namespace {
@@ -24,6 +26,18 @@ TEST(ParseDouble, ReadsPlainDecimalsAndRejectsEverythingElseLeavingTheValueAlone
     EXPECT_EQ(engine::ParseDouble(c.text, v), c.ok);
     EXPECT_DOUBLE_EQ(v, c.ok ? c.value : 42);
   }
+}
+
+TEST(FormatShort, WritesWhatAStreamWritesByDefault) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.25, "0.25"},    {1e6, "1e+06"},    {123456.7, "123457"}, {-3, "-3"},
+      {1e-5, "1e-05"},   {0.1f, "0.1"},     {-0.0, "-0"},         {2.0 / 3, "0.666667"},
+      {1e300, "1e+300"}, {HUGE_VAL, "inf"}, {999999.5, "1e+06"},  {0, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::FormatShort(c.value), c.text) << c.value;
 }
 
 }  // namespace

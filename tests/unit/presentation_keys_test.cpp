@@ -188,6 +188,14 @@ TEST(SpriteCatalog, ReadsTheSvgRootSize) {
       {R"(<svg width="-4" height="4" viewBox="0 0 5 5">)", engine::Vec2{5, 5}},
       {R"(<svg width="100%" height="50%">)", std::nullopt},
       {R"(<svg viewBox="0 0 0 10">)", std::nullopt},
+      // The viewBox's numbers are read as a stream reads floats: signs, exponents, anything after
+      // the fourth; no commas, hex or numbers past a float's range.
+      {R"(<svg viewBox=" -5 +2.5e1	1E2 .5e2 ">)", engine::Vec2{100, 50}},
+      {R"(<svg viewBox="0 0 4 3)junk">)", engine::Vec2{4, 3}},
+      {R"(<svg viewBox="0,0,7,9">)", std::nullopt},
+      {R"(<svg viewBox="0 0 0x10 8">)", std::nullopt},
+      {R"(<svg viewBox="0 0 1e39 5">)", std::nullopt},
+      {R"(<svg viewBox="0 0 5 1e">)", std::nullopt},
       {R"(<svg width="10" height="10")", std::nullopt},
       // A root element after a long start, or running on past it, is found all the same.
       {"<!--" + past + "-->" + R"(<svg width="3" height="4">)", engine::Vec2{3, 4}},

@@ -1,20 +1,9 @@
 #include "platform/audio/recipe_fields.hpp"
 
-#include <sstream>
-
 #include "platform/errors.hpp"
+#include "platform/parse_number.hpp"
 
 namespace engine::audio {
-
-namespace {
-
-std::string Format(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-
-}  // namespace
 
 RecipeFields::RecipeFields(const nlohmann::json& value, std::string source, std::string path)
     : value_(value), source_(std::move(source)), path_(std::move(path)) {
@@ -41,8 +30,8 @@ std::optional<double> RecipeFields::OptionalNumber(const std::string& key, doubl
   if (!v) return std::nullopt;
   if (!v->is_number()) Fail(key, "expected a number");
   double d = v->get<double>();
-  if (d < min) Fail(key, "must be at least " + Format(min) + ", got " + Format(d));
-  if (d > max) Fail(key, "must be at most " + Format(max) + ", got " + Format(d));
+  if (d < min) Fail(key, "must be at least " + FormatShort(min) + ", got " + FormatShort(d));
+  if (d > max) Fail(key, "must be at most " + FormatShort(max) + ", got " + FormatShort(d));
   return d;
 }
 

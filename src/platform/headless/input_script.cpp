@@ -1,9 +1,12 @@
 #include "platform/headless/input_script.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
-#include <sstream>
+#include <string_view>
 
 #include "platform/errors.hpp"
 #include "platform/file_read.hpp"
@@ -45,6 +48,19 @@ const std::map<std::string, Signature>& Signatures() {
       {"quit", {{}, {}}},
   };
   return table;
+}
+
+// The words of a line, split at white space as a stream reads words.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && space(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
 }
 
 bool ParseNumber(const std::string& s, double& out) {
@@ -89,15 +105,21 @@ double ScriptCommand::Number(size_t i) const {
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
   InputScript script;
   script.file = file;
-  std::istringstream in(text);
-  std::string raw;
-  for (int line = 1; std::getline(in, raw); ++line) {
-    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
+  // Lines as std::getline gives them: a last line needs no '\n', and a '\n' at the very end
+  // starts none.
+  size_t next = 0;
+  for (int line = 1; next < text.size(); ++line) {
+    size_t end = std::min(text.find('\n', next), text.size());
+    std::string_view raw(text.data() + next, end - next);
+    next = end + 1;
+    raw = raw.substr(0, raw.find('#'));
+    std::vector<std::string> words = Words(raw);
+    if (words.empty()) continue;
     ScriptCommand cmd;
     cmd.line = line;
-    if (!(words >> cmd.op)) continue;
-    for (std::string w; words >> w;) cmd.args.push_back(w);
+    cmd.op = std::move(words.front());
+    cmd.args.assign(std::make_move_iterator(words.begin() + 1),
+                    std::make_move_iterator(words.end()));
     auto fail = [&](const std::string& what) {
       throw LoadError(file + ":" + std::to_string(line) + ": " + EscapedBytes(what));
     };

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <coroutine>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 #include "platform/behaviour.hpp"
 #include "platform/collider.hpp"
 #include "platform/log.hpp"
+#include "platform/parse_number.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
 
@@ -33,11 +33,6 @@ struct OneFrame {
   void await_resume() const noexcept {}
 };
 
-std::string Fmt(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
 }  // namespace
 
 struct ScriptRunner::State {
@@ -171,7 +166,7 @@ ScriptRunner::Task ScriptRunner::Run() {
       };
       while (!ready()) {
         if (state_->frames >= end || world_.quitRequested()) {
-          fail(3, "timed out after " + Fmt(limit) + " s waiting for " + what);
+          fail(3, "timed out after " + FormatShort(limit) + " s waiting for " + what);
           co_return;
         }
         co_await OneFrame{};
@@ -266,7 +261,8 @@ ScriptRunner::Task ScriptRunner::Run() {
       Vec3 p = o->Position();
       if (std::abs(p.x - c.Number(1)) > tol || std::abs(p.y - c.Number(2)) > tol) {
         fail(1, "expected " + c.args[0] + " at (" + c.args[1] + ", " + c.args[2] + ") within " +
-                    Fmt(tol) + ", found (" + Fmt(p.x) + ", " + Fmt(p.y) + ")");
+                    FormatShort(tol) + ", found (" + FormatShort(p.x) + ", " + FormatShort(p.y) +
+                    ")");
         co_return;
       }
     } else if (c.op == "screenshot") {

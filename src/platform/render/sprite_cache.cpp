@@ -3,13 +3,11 @@
 #include <lz4.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -36,12 +34,23 @@ std::uint64_t Fnv1a(const std::string& bytes, std::uint64_t h = 0xcbf29ce4842223
 }
 
 std::optional<std::string> ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  std::optional<std::string> bytes;
+  long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+  if (size >= 0 && std::fseek(in, 0, SEEK_SET) == 0) {
+    bytes.emplace(static_cast<size_t>(size), '\0');
+    if (std::fread(bytes->data(), 1, bytes->size(), in) != bytes->size()) bytes.reset();
+  }
+  std::fclose(in);
   return bytes;
+}
+
+// This thread's own number, for the files it writes aside: no two threads share one.
+unsigned ThreadNumber() {
+  static std::atomic<unsigned> next{0};
+  thread_local unsigned mine = ++next;
+  return mine;
 }
 
 // The surface's rows, without the padding a pitch may add.
@@ -221,16 +230,14 @@ void SpriteCache::Store(const std::string& key, const Pixels& pixels) const {
   if (table + bands.size() > INT32_MAX) return;
   h.packedBytes = static_cast<std::uint32_t>(table + bands.size());
   // Written aside and renamed, so a reader never sees half a file.
-  std::ostringstream suffix;
-  suffix << ".tmp-" << std::this_thread::get_id();
-  fs::path tmp = FileOf(key).string() + suffix.str();
+  fs::path tmp = FileOf(key).string() + ".tmp-" + std::to_string(ThreadNumber());
   {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(sizes.data()), static_cast<std::streamsize>(table));
-    out.write(bands.data(), static_cast<std::streamsize>(bands.size()));
-    if (!out) {
-      out.close();
+    std::FILE* out = std::fopen(tmp.c_str(), "wb");
+    bool written = out && std::fwrite(&h, sizeof h, 1, out) == 1 &&
+                   std::fwrite(sizes.data(), 1, table, out) == table &&
+                   std::fwrite(bands.data(), 1, bands.size(), out) == bands.size();
+    if (out && std::fclose(out) != 0) written = false;  // the last bytes did not get out
+    if (!written) {
       std::error_code ec;
       fs::remove(tmp, ec);
       return;

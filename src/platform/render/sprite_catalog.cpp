@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +33,35 @@ Vec2 WithinCeiling(const fs::path& file, Vec2 size) {
        std::to_string(std::lround(size.y)) + " px is beyond the " +
        std::to_string(static_cast<int>(kMaxSpriteSizePx)) + " px a sprite may have; drawn at that");
   return size * (kMaxSpriteSizePx / longest);
+}
+
+// The next number at `at`, read as `std::istream >> float` reads one (with the desktop's C++
+// library): white space skipped, then the longest run of sign, digits, one point and an
+// exponent; false if that run is not a number, or is one too big for a float. `at` moves past
+// the run either way. No hex, "inf" or "nan".
+bool StreamFloat(const char*& at, float& out) {
+  while (std::isspace(static_cast<unsigned char>(*at))) ++at;
+  const char* start = at;
+  if (*at == '+' || *at == '-') ++at;
+  bool digits = false, point = false, exponent = false;
+  for (;; ++at) {
+    if (std::isdigit(static_cast<unsigned char>(*at))) {
+      digits = true;
+    } else if (*at == '.' && !point && !exponent) {
+      point = true;
+    } else if ((*at == 'e' || *at == 'E') && digits && !exponent) {
+      exponent = true;
+      if (at[1] == '+' || at[1] == '-') ++at;
+    } else {
+      break;
+    }
+  }
+  const std::string run(start, at);
+  char* end = nullptr;
+  float v = std::strtof(run.c_str(), &end);
+  if (run.empty() || end != run.c_str() + run.size() || std::isinf(v)) return false;
+  out = v;
+  return true;
 }
 
 // Enough of an SVG's start to hold its root element as the art writes it.
@@ -87,9 +115,11 @@ Vec2 SvgSize(const fs::path& file) {
   Vec2 size;
   if (number(attribute("width"), size.x) && number(attribute("height"), size.y))
     return WithinCeiling(file, size);
-  std::istringstream box(attribute("viewBox"));
+  std::string box = attribute("viewBox");
+  const char* at = box.c_str();
   float x, y;
-  if (box >> x >> y >> size.x >> size.y && size.x > 0 && size.y > 0 && std::isfinite(size.x) &&
+  if (StreamFloat(at, x) && StreamFloat(at, y) && StreamFloat(at, size.x) &&
+      StreamFloat(at, size.y) && size.x > 0 && size.y > 0 && std::isfinite(size.x) &&
       std::isfinite(size.y))
     return WithinCeiling(file, size);
   throw LoadError(file.string() +
