@@ -65,10 +65,11 @@ else()
   message(STATUS "web build: libraries in ${FOODTRUCK_WEB_WORK} are up to date")
 endif()
 
-# FreeType's list of modules, for the page's own fonts only: its ftinit.c (the module list, FT_Init_FreeType
-# and the rest of that file) compiled again with cmake/web_freetype_modules.h, as an object on the link
-# line ahead of the libraries. The library's own ftinit.c.o is then never pulled in, and with it
-# the font drivers and renderers the page never uses (~220 KB of the .wasm's code).
+# FreeType's list of modules, for the page's own fonts only: its ftinit.c (the module list,
+# FT_Init_FreeType and the rest of that file) compiled again with cmake/web_freetype_modules.h, as
+# an object on the link line ahead of the libraries. The library's own ftinit.c.o is then never
+# pulled in, and with it the font drivers, hinters and renderers the page never uses (~260 KB of
+# the .wasm's code).
 file(GLOB _ft_init ${FOODTRUCK_WEB_WORK}/src/SDL2_ttf-*/external/freetype/src/base/ftinit.c)
 if(NOT _ft_init)
   message(FATAL_ERROR "web build: FreeType's ftinit.c is not in ${FOODTRUCK_WEB_WORK}/src")
@@ -79,10 +80,10 @@ file(GLOB _ft_config_dir ${FOODTRUCK_WEB_WORK}/build/sdl2_ttf/external/freetype/
 add_library(foodtruck_freetype_modules OBJECT ${_ft_init})
 # The library's own include folders and definitions (its build's configured headers first).
 target_include_directories(foodtruck_freetype_modules PRIVATE ${_ft_config_dir} ${_ft_dir}/include)
+set(_ft_modules ${CMAKE_SOURCE_DIR}/cmake/web_freetype_modules.h)
 target_compile_definitions(foodtruck_freetype_modules PRIVATE FT2_BUILD_LIBRARY
-  "FT_PUBLIC_FUNCTION_ATTRIBUTE=" "FT_CONFIG_MODULES_H=\"${CMAKE_SOURCE_DIR}/cmake/web_freetype_modules.h\"")
-set_property(SOURCE ${_ft_init} APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_SOURCE_DIR}/cmake/web_freetype_modules.h)
+  "FT_PUBLIC_FUNCTION_ATTRIBUTE=" "FT_CONFIG_MODULES_H=\"${_ft_modules}\"")
+set_property(SOURCE ${_ft_init} APPEND PROPERTY OBJECT_DEPENDS ${_ft_modules})
 
 # Only the prefix's .pc files; every -lNAME it gives becomes the path of the prefix's libNAME.a,
 # so that emcc never maps a name onto one of its downloading ports.
@@ -127,7 +128,8 @@ add_library(foodtruck_deps INTERFACE)
 target_include_directories(foodtruck_deps INTERFACE ${_includes})
 target_include_directories(foodtruck_deps SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include
                                                            ${FOODTRUCK_WEB_WORK}/compat)
-target_link_libraries(foodtruck_deps INTERFACE $<TARGET_OBJECTS:foodtruck_freetype_modules> ${_link})
+target_link_libraries(foodtruck_deps INTERFACE $<TARGET_OBJECTS:foodtruck_freetype_modules>
+                                               ${_link})
 # Exceptions on: the game reports broken files with them. The browser's own (native wasm
 # exceptions), not emcc's JavaScript emulation, where every call that may throw inside a try or
 # past a destructor goes out to JavaScript and back. emcc's cache holds libc++ built for them (its
