@@ -21,6 +21,11 @@ const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
+const quartiles = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const at = (p) => s[Math.min(s.length - 1, Math.floor(p * s.length))].toFixed(2);
+  return `${at(0.25)}-${at(0.75)}`;
+};
 const mb = (n) => (n / 1e6).toFixed(2);
 
 console.log('== transfer size (gzip level 6, as a static host compresses)');
@@ -93,9 +98,12 @@ try {
   }
   for (const [what, key] of [['printed', 'printed'], ['on the screen', 'onScreen']]) {
     const gs = g.map((r) => r[key]), ms = m.map((r) => r[key]);
+    const ratios = gs.map((x, i) => x / ms[i]);
     console.log(`${what}: game ${median(gs).toFixed(0)} ms, bare SDL2 program ${median(ms).toFixed(0)} ms: ` +
-      `median ratio ${median(gs.map((x, i) => x / ms[i])).toFixed(2)}x (goal 1.5x)`);
+      `median ratio ${median(ratios).toFixed(2)}x [quartiles ${quartiles(ratios)}] (goal 1.5x)`);
   }
+  const wait = (rs) => median(rs.map((r) => r.onScreen - r.printed)).toFixed(0);
+  console.log(`from the print to the screen: game ${wait(g)} ms, bare SDL2 program ${wait(m)} ms`);
 
   console.log('== frames a second in the delivery scene (software WebGL, 5 s after it settles)');
   for (const [name, viewport] of [['phone 844x390 at 3x', phone], ['desktop 1280x720', desktop]]) {
