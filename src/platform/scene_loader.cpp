@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -191,14 +190,7 @@ void SceneLoader::CheckMessage(const FileContext& ctx, GameObject& from, std::st
 void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
   FileContext ctx{file.string(), {}};
   if (depth > 8) ctx.Fail("include", "includes nest too deeply");
-  // Scenes are loaded again and again; a file read as before is not parsed again.
-  std::string text = ReadTextFile(file);
-  Parsed& parsed = parsed_[file.string()];
-  if (!parsed.root || parsed.text != text) {
-    parsed.root = std::make_shared<const json>(ParseJsonText(text, file.string()));
-    parsed.text = std::move(text);
-  }
-  std::shared_ptr<const json> keep = parsed.root;  // an include may replace the entry
+  std::shared_ptr<const json> keep = Parse(file);  // an include may replace the entry
   const json& root = *keep;
   CheckKeys(root, {"include", "materials", "objects"}, ctx, "");
   if (root.contains("materials")) {
@@ -221,6 +213,18 @@ void SceneLoader::ReadFile(const std::filesystem::path& file, int depth) {
     }
   }
   if (root.contains("objects")) AddObjects(root["objects"], nullptr, file.string(), 0);
+}
+
+std::shared_ptr<const json> SceneLoader::Parse(const std::filesystem::path& file) {
+  // Scenes are loaded again and again, and read ahead (NeedsOf) just before: a file read as
+  // before is not parsed again.
+  std::string text = ReadTextFile(file);
+  Parsed& parsed = parsed_[file.string()];
+  if (!parsed.root || parsed.text != text) {
+    parsed.root = std::make_shared<const json>(ParseJsonText(text, file.string()));
+    parsed.text = std::move(text);
+  }
+  return parsed.root;
 }
 
 namespace {
@@ -411,25 +415,25 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
           if (o.contains("children")) shown(o["children"], on, front, world);
         }
       };
-  // The file, then its includes (and theirs).
-  std::deque<json> files;  // stays put as includes are added
+  // The file, then its includes (and theirs), parsed as the scene's build will find them.
+  std::vector<std::shared_ptr<const json>> files;
   std::function<void(const std::filesystem::path&, int)> read = [&](const std::filesystem::path& f,
                                                                     int depth) {
     if (depth > 8) return;
-    files.push_back(ParseJsonText(ReadTextFile(f), f.string()));
-    const json& root = files.back();
+    files.push_back(Parse(f));
+    const json& root = *files.back();
     if (root.contains("include") && root["include"].is_array())
       for (const json& inc : root["include"])
         if (inc.is_string()) read(assetsDir_ / "scenes" / inc.get<std::string>(), depth + 1);
   };
   try {
     read(SceneFile(index), 0);
-    for (const json& root : files)
-      if (root.contains("objects")) begun(root["objects"], true);
-    for (const json& root : files)
-      if (root.contains("objects")) {
-        walk(root["objects"]);
-        shown(root["objects"], true, false, Affine{});
+    for (const auto& root : files)
+      if (root->contains("objects")) begun((*root)["objects"], true);
+    for (const auto& root : files)
+      if (root->contains("objects")) {
+        walk((*root)["objects"]);
+        shown((*root)["objects"], true, false, Affine{});
       }
   } catch (const std::exception&) {
     return {};  // reported when the scene is built

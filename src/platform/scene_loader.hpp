@@ -65,6 +65,8 @@ class SceneLoader {
                   int depth);
   void AddObject(const nlohmann::json& obj, GameObject* parent, const std::string& file, int depth);
   void ReadFile(const std::filesystem::path& file, int depth);
+  // The file's contents, parsed once for as long as its text stays the same.
+  std::shared_ptr<const nlohmann::json> Parse(const std::filesystem::path& file);
   void CheckBehaviours();
   // Warns about the objects the file parks where some windows show them.
   void WarnParked(const std::filesystem::path& file) const;

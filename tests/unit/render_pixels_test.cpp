@@ -649,15 +649,20 @@ TEST_F(RenderPixels, TheLibraryKeepsOneColourSmallAndEarlierScenesSpritesWithinI
     EXPECT_EQ(image->opaque, c.opaque);
   }
   // A scene keeps what its frames ask for, however much; what earlier scenes showed stays within
-  // the budget, the least recently shown going first.
+  // the budget, the least recently shown going first, from the frame after the scene's first
+  // (which the player waits for). Returns what that first frame held.
   auto scene = [&](size_t budget, std::vector<const char*> shown) {
     sprites.SetBudget(budget);
     sprites.BeginFrame(true);
     for (const char* s : shown) sprites.Want("t", s);
     sprites.Settle();
+    const size_t first = sprites.textureBytes();
+    sprites.BeginFrame(false);
+    for (const char* s : shown) sprites.Want("t", s);
+    return first;
   };
   scene(1, {"halves"});  // 100 x 50: 20000 bytes
-  scene(1, {"corner"});  // 100 x 100: 40000 bytes
+  EXPECT_EQ(scene(1, {"corner"}), 60000u) << "the first frame lets none go";  // 100 x 100
   EXPECT_EQ(sprites.textureBytes(), 40000u) << "the earlier ones all go, never the scene's own";
   scene(1 << 20, {"halves"});
   scene(40000, {});
@@ -1174,6 +1179,7 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
     sprites.Settle();
   }
   sprites.BeginFrame(true);  // a scene of its own: corner is earlier now, halves earliest
+  sprites.BeginFrame(false);
   EXPECT_EQ(sprites.textureBytes(), 40000u);
   sprites.Want("t", "dot");
   sprites.Settle();
@@ -1182,9 +1188,12 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
   EXPECT_EQ(sprites.preparing(), 0u);
   EXPECT_EQ(sprites.textureBytes(), 80000u)
       << "dot and stripes; corner made room, wide did not fit";
-  // The next scene keeps stripes as its first frame's, dot going to keep within the budget; asked
-  // for by none of that scene's frames, it goes as the scene's own sprites go.
+  // The next scene keeps stripes as its first frame's, dot going to keep within the budget once
+  // that frame is up; asked for by none of that scene's frames, it goes as the scene's own
+  // sprites go.
   sprites.BeginFrame(true);
+  EXPECT_EQ(sprites.textureBytes(), 80000u);
+  sprites.BeginFrame(false);
   EXPECT_EQ(sprites.textureBytes(), 40000u);
   for (int i = 0; i < 40; ++i) sprites.BeginFrame(false);
   EXPECT_EQ(sprites.textureBytes(), 0u);
@@ -1197,6 +1206,7 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
   sprites.PrepareTextures({{{"t", "corner"}, {}}});
   FramesWhilePreparing(sprites);
   sprites.BeginFrame(true);
+  sprites.BeginFrame(false);
   EXPECT_EQ(sprites.textureBytes(), 40000u) << "corner kept, halves gone";
   // One this scene shows as well (a loading picture both open behind) is kept for the next
   // scene although this scene's frames stop asking for it well before the switch.
@@ -1211,4 +1221,19 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
   EXPECT_EQ(sprites.textureBytes(), 40000u);
   sprites.BeginFrame(true);
   EXPECT_EQ(sprites.textureBytes(), 40000u) << "the next scene's first frame has it";
+  // A first picture of several layers: what is prepared may hold a third more than the budget,
+  // every earlier sprite going to make room.
+  Canvas layered(960, 540, assets);
+  engine::SpriteLibrary& next = layered.renderer().sprites();
+  next.SetMemoryGauge(AnyRoom);
+  next.SetBudget(50000);
+  next.Want("t", "dot");
+  next.Settle();
+  next.BeginFrame(true);  // dot is an earlier scene's now
+  next.PrepareTextures({{{"t", "stripes"}, {}}, {{"t", "halves"}, {}}, {{"t", "corner"}, {}}});
+  FramesWhilePreparing(next);
+  EXPECT_EQ(next.textureBytes(), 60000u) << "stripes and halves; dot made room, corner did not fit";
+  next.BeginFrame(true);
+  next.BeginFrame(false);
+  EXPECT_EQ(next.textureBytes(), 60000u) << "the scene that comes keeps both";
 }

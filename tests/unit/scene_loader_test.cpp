@@ -242,6 +242,43 @@ TEST_F(SceneLoaderTest, AFileChangedSinceTheLastLoadIsReadAfresh) {
   EXPECT_EQ(broken.FindAny("Omega"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, ASceneReadAheadIsBuiltFromWhatItsFileHoldsWhenItLoads) {
+  // The scene likely to come next is read while another plays; its build reuses that reading
+  // only while the file and its includes stay as they were.
+  const fs::path root =
+      fs::temp_directory_path() / ("foodtruck-scene-ahead-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes" / "prefabs");
+  auto write = [&](const char* scene, const char* prefab) {
+    std::ofstream(root / "scenes" / "00-a.json")
+        << R"({"include": ["prefabs/p.json"], "objects": [{"name": ")" << scene << R"("}]})";
+    std::ofstream(root / "scenes" / "prefabs" / "p.json")
+        << R"({"objects": [{"name": ")" << prefab << R"("}]})";
+  };
+  engine::SceneLoader ahead(registry, root);
+  struct Case {
+    const char *scene, *prefab;
+  } cases[] = {{"Alpha", "Inner"}, {"Omega", "Other"}};  // the same lengths: only content differs
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    write(cases[0].scene, cases[0].prefab);
+    ahead.NeedsOf(0);
+    write(c.scene, c.prefab);
+    engine::World built;
+    ahead.Build(built, 0);
+    EXPECT_NE(built.FindAny(c.scene), nullptr);
+    EXPECT_NE(built.FindAny(c.prefab), nullptr);
+    EXPECT_EQ(built.FindAny("Alpha") != nullptr, c.scene == cases[0].scene);
+  }
+  // Broken since it was read ahead: reported, not built from what it was.
+  write("Alpha", "Inner");
+  ahead.NeedsOf(0);
+  std::ofstream(root / "scenes" / "prefabs" / "p.json") << R"({"objects": [{"name": "Inner"})";
+  engine::World broken;
+  EXPECT_THROW(ahead.Build(broken, 0), engine::LoadError);
+  EXPECT_EQ(broken.FindAny("Alpha"), nullptr);
+  fs::remove_all(root);
+}
+
 namespace {
 
 // The objects a load warned about as parked where some windows show them, in warning order.

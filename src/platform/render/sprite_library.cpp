@@ -25,6 +25,10 @@ namespace {
 // How much the sprites of earlier scenes may keep, in screens of pixels at the design size: the
 // disk cache makes refilling cheap, so memory follows what is shown.
 constexpr float kBudgetScreens = 3;
+// How much the sprites prepared for the next scene may hold, in the same screens: a first picture
+// is often several full-screen layers with the scene in front (the delivery's is ~3.2). Earlier
+// scenes' sprites make room for them, and the process's peak bounds them (see PrepareTextures).
+constexpr float kPrepareScreens = 4;
 // Frames a sprite of the scene shown may go unasked for before it goes: a moment, so that a
 // sprite drawn every other frame, or hidden for a blink, stays.
 constexpr long long kUnusedFrames = 30;
@@ -489,7 +493,7 @@ bool SpriteLibrary::WithinBudget(size_t bytes) {
     }
   }
   const size_t budget = BudgetBytes();
-  if (prepared + bytes > budget) return false;
+  if (prepared + bytes > PrepareBytes()) return false;
   // Earlier scenes' sprites make room, the least recently used first.
   std::stable_sort(old.begin(), old.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -585,7 +589,14 @@ void SpriteLibrary::BeginFrame(bool newScene) {
       ++it;
     }
   }
-  if (newScene) KeepWithinBudget();
+  // What earlier scenes keep is cut to the budget once the new scene's first picture, which the
+  // player waits for, is up: letting textures go costs the frame up to a millisecond or two.
+  if (newScene) {
+    trimEarlier_ = true;
+  } else if (trimEarlier_) {
+    trimEarlier_ = false;
+    KeepWithinBudget();
+  }
   Collect();
   // Not in a scene's first frame, which the player waits for: in the next.
   if (!newScene && churn_ >= kTrimAfterBytes) {
@@ -615,6 +626,10 @@ size_t SpriteLibrary::BudgetBytes() const {
   return budgetBytes_ ? budgetBytes_
                       : static_cast<size_t>(kBudgetScreens * kDesignWidth * 100 * kDesignHeight *
                                             100 * scale_ * scale_ * 4);
+}
+
+size_t SpriteLibrary::PrepareBytes() const {
+  return static_cast<size_t>(static_cast<double>(BudgetBytes()) * kPrepareScreens / kBudgetScreens);
 }
 
 size_t SpriteLibrary::BytesOf(const Key& key, const Entry& e) {

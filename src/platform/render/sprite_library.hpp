@@ -7,10 +7,11 @@
 // a hidden object's sprites are not made until it shows. What no frame has asked for a moment
 // goes (a closed dialog's, an object moved away); what earlier scenes used stays
 // while it fits in a budget of a few screens (see SetBudget), the least recently used going
-// first. The disk cache makes a refill cheap: decoding, not rasterising. Sprites are uploaded
-// between frames; a frame waits only for the sprites it draws. The sprites the next scene shows
-// first may be made into textures ahead (PrepareTextures), so that the switch to it only draws.
-// A new pixel density (a resized window, a move to a HiDPI screen) starts again.
+// first, cut to it in the frame after a new scene's first (which the player waits for). The disk
+// cache makes a refill cheap: decoding, not rasterising. Sprites are uploaded between frames; a
+// frame waits only for the sprites it draws. The sprites the next scene shows first may be made
+// into textures ahead (PrepareTextures), so that the switch to it only draws. A new pixel density
+// (a resized window, a move to a HiDPI screen) starts again.
 #include <SDL.h>
 
 #include <atomic>
@@ -100,8 +101,9 @@ class SpriteLibrary {
   // The sprites the next scene shows first, each with the part of it that scene's first frame
   // will show: made into textures beside this scene's frames (in Collect), one sprite at a time
   // and a band of rows a frame, so that these frames stay on time and only one sprite's pixels
-  // wait outside a texture. They share the budget of earlier scenes (those used longest ago go
-  // to make room; one an earlier scene kept, or this one shows too, is kept for the next), and one
+  // wait outside a texture. They may hold a third more than the budget of earlier scenes, with
+  // which they share it (those used longest ago go to make room; one an earlier scene kept, or
+  // this one shows too, is kept for the next), and one
   // is only made while the process's memory with its texture and what waits outside it (the
   // decoded picture, or only its packed bands from the disk cache) stays under the most the
   // process has held: preparing never raises the peak. The next scene's first frame
@@ -127,7 +129,7 @@ class SpriteLibrary {
   // The sprite's file and size, without its pixels; nullptr for a sprite that does not exist.
   const SpriteInfo* Info(const std::string& collection, const std::string& sprite);
   // Bytes of pixels the sprites of earlier scenes may keep; 0: three screens at the design size
-  // and the current density (about 11 MB at 1280x720).
+  // and the current density (about 11 MB at 1280x720). Prepared sprites may hold 4/3 of it.
   void SetBudget(size_t bytes) { budgetBytes_ = bytes; }
   // Bytes of pixels held in textures.
   size_t textureBytes() const { return textureBytes_; }
@@ -196,6 +198,8 @@ class SpriteLibrary {
   bool WithinBudget(size_t bytes);
   bool UnderPeak(size_t bytes);
   size_t BudgetBytes() const;
+  // What the sprites prepared for the next scene may hold (a little more than the budget).
+  size_t PrepareBytes() const;
   // The bytes a sprite's texture holds, or will once made; those of its crop's part.
   size_t BytesOf(const Key& key, const Entry& e);
   size_t CutBytes(const Key& key, const Crop& crop);
@@ -219,6 +223,7 @@ class SpriteLibrary {
   size_t textureBytes_ = 0;
   size_t churn_ = 0;  // texture bytes made or let go since the heap was last trimmed
   size_t budgetBytes_ = 0;
+  bool trimEarlier_ = false;  // a new scene's first frame is up: earlier ones to the budget next
   long long scenes_ = 0;  // scenes shown so far
   long long frames_ = 0;  // frames begun so far
   size_t pending_ = 0;    // entries whose pixels are being made
