@@ -2,6 +2,7 @@
 // What the engine asks of the page it runs in, in the browser build; on the desktop every answer
 // is the desktop's and nothing happens.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine::browser {
@@ -27,8 +28,9 @@ double TakeHiddenSeconds();
 // The end of a display frame, `drawn` when it showed a new picture: counted for the page, which
 // also learns when the first picture was shown.
 void FrameDone(bool drawn);
-// Whether a display frame has shown a picture yet.
-bool FirstFrameShown();
+// What to run at the player's touches, clicks and keys while the page has no audio context, from
+// the page's event listener between frames; an empty function forgets it.
+void OnFirstGesture(std::function<void()> then);
 #else
 inline void SaveDataFolder() {}
 inline bool AudioUnlocked() {

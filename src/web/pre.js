@@ -131,9 +131,13 @@
     var ctx = audioContext();
     return !!ctx && ctx.state === 'running';
   };
+  // The game makes its audio context here, at the first gesture (making one costs the main
+  // thread a frame's worth, and it could not sound before).
   function unlock() {
+    if (document.hidden) return;
+    if (!audioContext() && Module['foodtruckGestureWanted']) Module['ccall']('foodtruck_first_gesture', null, [], []);
     var ctx = audioContext();
-    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
+    if (ctx && ctx.state === 'suspended') ctx.resume();
   }
   ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, unlock, true);

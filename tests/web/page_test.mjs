@@ -140,13 +140,15 @@ describe('the page', () => {
     assert.ok((await stepUntil('dropped', 1)).dropped >= 2,
       `the player's taps asked for sounds within 1200 steps: ${JSON.stringify(await audio())}`);
     const locked = await audio();
-    assert.deepEqual(locked, { state: 'suspended', started: 0, loopsStarted: 0, dropped: locked.dropped, toMake: 0 },
+    // No audio context is made before the first touch: it could not sound, and making one costs
+    // the frames near the start.
+    assert.deepEqual(locked, { state: 'none', started: 0, loopsStarted: 0, dropped: locked.dropped, toMake: 0 },
       'nothing sounds before the first touch, the music included');
     // Coming back to the tab is no gesture either.
     await setHidden(page, true);
     await setHidden(page, false);
     await step(1);
-    assert.equal((await audio()).state, 'suspended', 'a tab shown again stays silent until the first touch');
+    assert.equal((await audio()).state, 'none', 'a tab shown again stays silent until the first touch');
 
     await firstTouch(page);
     await step(1);

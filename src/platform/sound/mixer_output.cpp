@@ -306,24 +306,20 @@ std::unique_ptr<AudioOutput> OpenDevice(std::string& error) {
 }
 
 #ifdef __EMSCRIPTEN__
-// In a browser the device is an audio context, slow to make, and silent until the player's first
-// touch anyway: it is opened once the first frame is up, so that frame does not wait for it.
-// Until then the sounds asked for are dropped, as while the sound is locked.
-class DeviceAfterFirstFrame : public AudioOutput {
+// In a browser the device is an audio context, slow to make (a frame's worth of the main thread),
+// and silent until the player's first touch anyway: it is made by that touch (see browser.hpp),
+// so no frame near the start waits for it. Until then the sounds asked for are dropped, as while
+// the sound is locked.
+class DeviceAtFirstTouch : public AudioOutput {
  public:
+  DeviceAtFirstTouch() {
+    browser::OnFirstGesture([this] { Open(); });
+  }
+  ~DeviceAtFirstTouch() override { browser::OnFirstGesture(nullptr); }
+
   bool audible() const override { return !failed_; }
 
   void Sync(std::span<const SourceFrame> sources) override {
-    if (!device_ && !failed_ && browser::FirstFrameShown()) {
-      std::string error;
-      device_ = OpenDevice(error);
-      failed_ = !device_;
-      if (failed_) Warn("no audio device (" + error + "); the game runs silent");
-      if (device_) {
-        device_->SetPaused(paused_);
-        device_->SetMuted(muted_);
-      }
-    }
     if (device_) {
       device_->Sync(sources);
       return;
@@ -343,6 +339,18 @@ class DeviceAfterFirstFrame : public AudioOutput {
   }
 
  private:
+  void Open() {
+    if (device_ || failed_) return;
+    std::string error;
+    device_ = OpenDevice(error);
+    failed_ = !device_;
+    if (failed_) Warn("no audio device (" + error + "); the game runs silent");
+    if (device_) {
+      device_->SetPaused(paused_);
+      device_->SetMuted(muted_);
+    }
+  }
+
   std::unique_ptr<AudioOutput> device_;
   bool failed_ = false;
   bool paused_ = false, muted_ = false;
@@ -354,7 +362,7 @@ class DeviceAfterFirstFrame : public AudioOutput {
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
 #ifdef __EMSCRIPTEN__
   (void)error;
-  return std::make_unique<DeviceAfterFirstFrame>();
+  return std::make_unique<DeviceAtFirstTouch>();
 #else
   return OpenDevice(error);
 #endif

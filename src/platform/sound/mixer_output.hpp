@@ -9,7 +9,7 @@
 namespace engine {
 
 // Opens the device (process-wide: one at a time); nullptr with `error` set when there is none. In a
-// browser the device opens once the first frame is shown, and a missing one is reported then.
+// browser the device opens at the player's first touch, and a missing one is reported then.
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error);
 
 }  // namespace engine

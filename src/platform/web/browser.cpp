@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <functional>
+#include <utility>
+
 // The JavaScript these call is in src/web/pre.js.
 
 namespace engine::browser {
@@ -33,16 +36,22 @@ double TakeHiddenSeconds() {
 }
 
 namespace {
-bool firstFrameShown = false;
+std::function<void()> firstGesture;
 }  // namespace
 
 void FrameDone(bool drawn) {
-  firstFrameShown = firstFrameShown || drawn;
   EM_ASM({ Module["foodtruckFrameDone"]($0); }, drawn);
 }
 
-bool FirstFrameShown() {
-  return firstFrameShown;
+void OnFirstGesture(std::function<void()> then) {
+  firstGesture = std::move(then);
+  EM_ASM({ Module["foodtruckGestureWanted"] = !!$0; }, static_cast<bool>(firstGesture));
 }
 
 }  // namespace engine::browser
+
+// Called by the page's listener for the player's touches, clicks and keys (src/web/pre.js) while
+// the game has no audio context: what it makes here, inside the gesture, may sound at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void foodtruck_first_gesture() {
+  if (engine::browser::firstGesture) engine::browser::firstGesture();
+}
