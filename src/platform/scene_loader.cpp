@@ -383,8 +383,12 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
   // active parents, placed by their own and their parents' transforms while every one of those
   // reads plainly. What the opening objects show comes first: it is in front of the rest.
   std::vector<SceneNeeds::Shown> inFront;
-  std::function<void(const json&, bool, bool, std::optional<Affine>)> shown =
-      [&](const json& list, bool active, bool opened, std::optional<Affine> parent) {
+  struct Within {
+    float z = 0;
+    bool ui = false, clipped = false;
+  };
+  std::function<void(const json&, bool, bool, std::optional<Affine>, Within)> shown =
+      [&](const json& list, bool active, bool opened, std::optional<Affine> parent, Within up) {
         if (!list.is_array()) return;
         for (const json& o : list) {
           if (!o.is_object()) continue;
@@ -393,7 +397,12 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
           bool on = active && (o.value("active", true) != false || opens);
           const bool front = opened || opens;
           std::optional<Affine> world = parent;
-          if (o.contains("ui")) world.reset();
+          Within at = up;
+          if (o.contains("ui")) world.reset(), at.ui = true;
+          if (o.contains("clip")) at.clipped = true;
+          if (o.contains("pos") && o["pos"].is_array() && o["pos"].size() > 2 &&
+              o["pos"][2].is_number())
+            at.z += o["pos"][2].get<float>();
           if (world) {
             if (std::optional<Affine> local = LocalTransformIn(o))
               world = *world * *local;
@@ -410,9 +419,13 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
             if (auto sprite = asSprite(o["sprite"]["sprite"].get<std::string>())) {
               const json& s = o["sprite"];
               bool plain = !s.contains("material") && s.value("mode", json("simple")) == "simple";
-              (front ? inFront : out.shown).push_back({*sprite, plain ? world : std::nullopt});
+              const int order =
+                  s.contains("order") && s["order"].is_number_integer() ? s["order"].get<int>() : 0;
+              (front ? inFront : out.shown)
+                  .push_back(
+                      {*sprite, plain ? world : std::nullopt, order, at.z, at.ui, at.clipped});
             }
-          if (o.contains("children")) shown(o["children"], on, front, world);
+          if (o.contains("children")) shown(o["children"], on, front, world, at);
         }
       };
   // The file, then its includes (and theirs), parsed as the scene's build will find them.
@@ -433,7 +446,7 @@ SceneNeeds SceneLoader::NeedsOf(int index) {
     for (const auto& root : files)
       if (root->contains("objects")) {
         walk((*root)["objects"]);
-        shown((*root)["objects"], true, false, Affine{});
+        shown((*root)["objects"], true, false, Affine{}, {});
       }
   } catch (const std::exception&) {
     return {};  // reported when the scene is built

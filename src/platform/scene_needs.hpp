@@ -18,6 +18,13 @@ struct SceneNeeds {
     // and its parents; nullopt where the file alone does not say where it is drawn (inside a UI
     // panel, placed by its anchor) or how (sized, tiled, through a material).
     std::optional<Affine> world;
+    // Where it falls in the draw list (render/draw_list.hpp): its sorting order, its distance
+    // to the camera, whether it is in the screen-space UI; and whether a clip rectangle of it
+    // or a parent cuts it.
+    int order = 0;
+    float z = 0;
+    bool ui = false;
+    bool clipped = false;
   };
   struct Camera {
     Vec2 centre;

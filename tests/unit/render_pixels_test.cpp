@@ -1124,6 +1124,80 @@ TEST_F(RenderPixels,
   }
 }
 
+TEST_F(RenderPixels,
+       TheNextScenesFirstPictureFlattenedAheadDrawsTheSamePixelsWhileItStandsForThem) {
+  // The next scene as its file says: a background over the whole picture, a veil over all of
+  // it, a wall with a window and glass, a dot (drawn, they fill the picture about twice), and in
+  // front of them a square drawn stretched, hiding part of them.
+  struct Placed {
+    const char* sprite;
+    Vec2 at;
+    int order;
+    float scale = 1;
+  };
+  const std::vector<Placed> file = {{"wide", {0, 0}, 0},    {"veil", {0, 0}, 1},
+                                    {"wall", {0.5f, 0}, 2}, {"dot", {-2, 0.5f}, 3},
+                                    {"white", {2, -1}, 9, 3}};
+  std::vector<Placed> covered = file;
+  covered.back() = {"white", {0, 0}, 9, 30};
+  struct Case {
+    const char* what;
+    std::vector<Placed> built;  // what the scene builds (behaviours may move things)
+    std::vector<Placed> said;   // what its file says
+    bool made, used;
+  } cases[] = {
+      {"as its file says", file, file, true, true},
+      {"a sprite placed elsewhere than the file says",
+       {file[0], file[1], {"wall", {0.51f, 0}, 2}, file[3], file[4]}, file, true, false},
+      {"nothing covers the picture", {file[1], file[2], file[3]}, {file[1], file[2], file[3]},
+       false, false},
+      {"drawing it fills the picture about once", {file[0], file[2], file[3]},
+       {file[0], file[2], file[3]}, false, false},
+      {"what is in front hides it all", covered, covered, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneNeeds next;
+    next.camera = engine::SceneNeeds::Camera{{0, 0}, 1};
+    for (const Placed& p : c.said)
+      next.shown.push_back(
+          {{"t", p.sprite}, engine::Affine::Trs(p.at, 0, {p.scale, p.scale}), p.order});
+    std::vector<SpriteRenderer*> built;
+    world.SetSceneBuilder([&](engine::World& w, int index) {
+      GameObject* cam = w.Create("Main Camera");
+      cam->localPosition = {0, 0, -10};
+      cam->Add<engine::Camera>()->background = {1, 0, 1, 1};  // shows where nothing is drawn
+      built.clear();
+      for (const Placed& p : index == 1 ? c.built : std::vector<Placed>{{"dot", {1, 1}, 0}}) {
+        built.push_back(Sprite(p.sprite, p.sprite, p.at));
+        built.back()->sortingOrder = p.order;
+        built.back()->gameObject().localScale = {p.scale, p.scale, 1};
+      }
+    });
+    world.nextScene = [&]() -> const engine::SceneNeeds& { return next; };
+    Canvas canvas(480, 270, assets), reference(480, 270, assets);
+    canvas.renderer().FlattenAhead(true, SDL_PIXELFORMAT_RGBA32);  // the canvas's
+    canvas.renderer().sprites().SetMemoryGauge(AnyRoom);
+    world.LoadSceneNow(0);
+    canvas.renderer().sprites().SetPrepareBand(64 << 20);  // a sprite's rows in one frame
+    for (int i = 0; i < 100 && !canvas.renderer().flat(); ++i) {
+      canvas.DrawIfChanged(world);
+      canvas.renderer().sprites().Settle();  // the workers make the next scene's sprites
+    }
+    EXPECT_EQ(canvas.renderer().flat() != nullptr, c.made);
+    world.LoadSceneNow(1);
+    EXPECT_TRUE(canvas.Pixels(world) == reference.Pixels(world));
+    EXPECT_EQ(canvas.renderer().flat() != nullptr, c.used) << "kept only while it stands for them";
+    if (!c.used) continue;
+    // The next frame draws from it too; one with the wall a pixel over lets it go.
+    EXPECT_TRUE(canvas.Pixels(world) == reference.Pixels(world));
+    EXPECT_NE(canvas.renderer().flat(), nullptr);
+    built[2]->gameObject().localPosition.x += 1.0f / (100 * canvas.renderer().sprites().scale());
+    EXPECT_TRUE(canvas.Pixels(world) == reference.Pixels(world));
+    EXPECT_EQ(canvas.renderer().flat(), nullptr);
+  }
+}
+
 TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierScenesBudget) {
   // At 960 x 540 a 100 x 100 sprite is 40000 bytes; its decoded picture as much again.
   struct Case {

@@ -60,6 +60,10 @@ inline std::filesystem::path ScratchArt() {
                  "\" width=\"20\" height=\"20\" fill=\"rgb(" + std::to_string(x * 37 % 256) + "," +
                  std::to_string(y * 53 % 256) + "," + std::to_string((x + y) * 11 % 256) + ")\"/>";
   svg("wide", 1400, 800, squares);
+  // As big, see-through all over.
+  svg("veil", 1400, 800,
+      "<rect width=\"1400\" height=\"800\" fill=\"#ffffff\" opacity=\"0.5\"/>"
+      "<circle cx=\"700\" cy=\"400\" r=\"300\" fill=\"#000000\" opacity=\"0.3\"/>");
   svg("wall", 200, 160,
       "<path d=\"M10 10 H190 V150 H10 Z M60 40 V120 H140 V40 Z\" fill=\"#0000ff\" "
       "fill-rule=\"evenodd\"/>"

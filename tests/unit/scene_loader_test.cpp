@@ -394,12 +394,13 @@ TEST(SceneNeeds, TheSpritesShownSpritesAndSoundsOfAFileAndItsIncludesAreReadWith
   std::ofstream(root / "scenes" / "00-a.json") << R"(// a comment
     {"include": ["prefabs/p.json"],
      "objects": [{"name": "Cam", "pos": [3, -1, -10], "camera": {"zoom": 2}},
-                 {"name": "A", "pos": [1, 2], "scale": 2, "sprite": {"sprite": "menu/bg"},
+                 {"name": "A", "pos": [1, 2, 4], "scale": 2, "sprite": {"sprite": "menu/bg"},
                   "audio": {"clip": "hum"}, "children": [
        {"name": "B", "behaviours": [{"type": "Loading", "loadingSprite": "shared/plain",
                                      "doneSound": "pop", "label": "not a sound"}]},
        {"name": "C", "text": {"text": "a/b/c"}}, {"name": "D", "text": {"text": "50/"}},
-       {"name": "E", "pos": [0.5, 0], "rot": 90, "sprite": {"sprite": "menu/star"}},
+       {"name": "E", "pos": [0.5, 0, -1], "rot": 90, "sprite": {"sprite": "menu/star", "order": 3},
+        "clip": {"size": [1, 1]}},
        {"name": "F", "sprite": {"sprite": "menu/bar", "mode": "sized", "size": [2, 1]}},
        {"name": "G", "ui": {"anchor": "top"}, "children": [
          {"name": "H", "sprite": {"sprite": "menu/label"}}]}]},
@@ -424,22 +425,31 @@ TEST(SceneNeeds, TheSpritesShownSpritesAndSoundsOfAFileAndItsIncludesAreReadWith
                                     {"menu", "star"},
                                     {"shared", "plain"}}));
   // Only what the objects active at the start show, hidden parents hiding their children; each
-  // placed in the world by its own and its parents' transforms, where the file says plainly.
+  // placed in the world by its own and its parents' transforms, where the file says plainly;
+  // with its place in the draw list: sorting order, distance (its own and its parents'), in the
+  // UI or not, cut by a clip rectangle or not.
   struct Placed {
     const char* sprite;
     bool placed;
     engine::Vec2 at, corner;  // where its origin and its local (1, 1) are in the world
+    int order = 0;
+    float z = 0;
+    bool ui = false, clipped = false;
   } placed[] = {{"glow", true, {0, 0}, {1, 1}},
-                {"bg", true, {1, 2}, {3, 4}},
-                {"star", true, {2, 2}, {0, 4}},  // half a unit along, a quarter turn
-                {"bar", false, {}, {}},          // sized: not drawn at its pixels' size
-                {"label", false, {}, {}}};       // in a UI panel, placed by its anchor
+                {"bg", true, {1, 2}, {3, 4}, 0, 4},
+                {"star", true, {2, 2}, {0, 4}, 3, 3, false, true},  // half a unit along, turned
+                {"bar", false, {}, {}, 0, 4},  // sized: not drawn at its pixels' size
+                {"label", false, {}, {}, 0, 4, true}};  // in a UI panel, placed by its anchor
   ASSERT_EQ(needs.shown.size(), std::size(placed));
   for (const Placed& p : placed) {
     SCOPED_TRACE(p.sprite);
     auto it = std::find_if(needs.shown.begin(), needs.shown.end(),
                            [&](const auto& s) { return s.sprite.second == p.sprite; });
     ASSERT_NE(it, needs.shown.end());
+    EXPECT_EQ(it->order, p.order);
+    EXPECT_EQ(it->z, p.z);
+    EXPECT_EQ(it->ui, p.ui);
+    EXPECT_EQ(it->clipped, p.clipped);
     ASSERT_EQ(it->world.has_value(), p.placed);
     if (!p.placed) continue;
     for (auto [local, world] : {std::pair{engine::Vec2{0, 0}, p.at}, {{1, 1}, p.corner}}) {

@@ -9,6 +9,11 @@
 // the picture cleared where it is all covered. Of a sprite drawn texel for pixel only what is
 // neither hidden so nor see-through margin is drawn, its opaque parts without blending; other
 // sprites without a see-through pixel are drawn without blending too.
+// The next scene's first picture is predicted from its file while this scene is idle: when the
+// sprites at the bottom of it (those drawn texel for pixel from textures made ahead, covering the
+// picture) would fill much more than the picture once, they are drawn ahead into one picture-sized
+// texture. A frame whose draw list starts with those very sprites, placed and tinted the same,
+// draws that texture instead of them and the rest on top: the same pixels, one copy's fill.
 #include <SDL.h>
 
 #include <filesystem>
@@ -31,6 +36,9 @@ class World;
 class FrameRenderer {
  public:
   FrameRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
 
   // Screen pixels per SVG pixel at which sprites are sharp on a viewport: 100 SVG px are one
   // world unit, and the design area fills the viewport at zoom 1.
@@ -43,7 +51,24 @@ class FrameRenderer {
   // says whether it did. Either way the sprites the workers finished are collected.
   bool DrawIfChanged(const World& world) { return Render(world, false); }
   // The next DrawIfChanged draws (the window's pixels were lost, something else was drawn).
-  void Invalidate() { last_.Clear(); }
+  // A flattened picture goes too: a renderer that lost its targets' pixels says so this way.
+  void Invalidate() {
+    last_.Clear();
+    DropFlat();
+  }
+  // Whether the next scene's first picture is flattened ahead (see the top): by default on a GL
+  // renderer outside a browser, whose fill is what a frame waits for; the software renderer's
+  // pictures are left as they are drawn. A test may ask for it there. The picture is drawn in
+  // `format`, that of the renderer's output: the software renderer blends into another format
+  // with other roundings (ARGB8888 is the GL renderer's own).
+  void FlattenAhead(bool on, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+    flatten_ = on;
+    flatFormat_ = format;
+    if (!on) DropFlat();
+  }
+  // The flattened picture made for the next scene or standing for this one's run, if any (one
+  // let go is freed a frame later).
+  SDL_Texture* flat() const { return flatFor_ >= 0 ? flat_ : nullptr; }
   // DrawIfChanged does not wait for late sprites or late UI roots (ui_element.hpp), nor for the
   // full pixels of a sprite drawn far smaller than them (SpriteLibrary::FindForScale): a window's
   // frames. Draw always waits.
@@ -109,6 +134,25 @@ class FrameRenderer {
   // A sprite drawn texel for pixel from `src` under `m`, `up` its place: its parts.
   void DrawParts(const Drawn& drawn, const SDL_Rect& src, const Affine& m,
                  const Painter::Upright& up, Color color);
+  // One sprite of a flattened run as the painter places it, texel for pixel: two equal ones
+  // draw the same pixels.
+  struct FlatStep {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_Point origin{};
+    SDL_Rect dst{};
+    Color color;
+  };
+  static bool Same(const FlatStep& a, const FlatStep& b);
+  // Nullopt for an item that is not an upright sprite drawn texel for pixel, unclipped.
+  std::optional<FlatStep> FlatStepOf(const DrawItem& item, const SpriteLibrary::Image& image);
+  // Once the next scene's sprites are made ahead: its predicted first picture's run flattened,
+  // in a frame that drew nothing if one comes soon.
+  void MaybeFlatten(const World& world, Viewport vp, bool drew);
+  void MakeFlat(const SceneNeeds& next, Viewport vp);
+  // How many of the items at the bottom of the frame the flattened picture stands for (0: none).
+  size_t FlatRunOf(const std::vector<const DrawItem*>& items, Viewport vp);
+  void DropFlat();
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);
   void DrawParticles(const DrawItem& item, Color tint);
@@ -124,6 +168,16 @@ class FrameRenderer {
   std::set<ObjectId> heldRoots_;  // late UI roots the last frame left out
   std::vector<PixelRect> occluders_;  // of the frame being drawn (see Hide)
   long long lastSceneLoads_ = -1;
+  bool flatten_ = false;
+  Uint32 flatFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  bool flatTried_ = false;     // in this scene
+  int flatWaited_ = 0;         // frames since the next scene's sprites were asked for
+  bool preparedOnly_ = false;  // SpriteImage: only what was made ahead (while flattening)
+  SDL_Texture* flat_ = nullptr;
+  std::vector<FlatStep> flatSteps_;
+  Viewport flatViewport_{};
+  float flatScale_ = 0;
+  long long flatFor_ = -1;  // the scene load it is for
 };
 
 }  // namespace engine

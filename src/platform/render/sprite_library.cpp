@@ -336,6 +336,14 @@ std::optional<SpriteLibrary::Image> SpriteLibrary::ImageOf(const Key& key, const
                e.shape};
 }
 
+std::optional<SpriteLibrary::Image> SpriteLibrary::Prepared(const Key& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  const Entry& e = it->second;
+  if (e.scene <= scenes_ || e.job || e.staged || e.stagedPacked) return std::nullopt;
+  return ImageOf(key, e);
+}
+
 std::optional<SpriteLibrary::Image> SpriteLibrary::Find(const std::string& collection,
                                                         const std::string& sprite,
                                                         const Crop& crop) {

@@ -110,6 +110,9 @@ class SpriteLibrary {
   // finds them as its own; if another scene comes, they go as its unasked sprites do. Asking again
   // replaces the list.
   void PrepareTextures(std::vector<std::pair<Key, Crop>> sprites);
+  // A sprite PrepareTextures made ready for the next scene, all its rows up: its pixels, asking
+  // for nothing (nullopt while it is not).
+  std::optional<Image> Prepared(const Key& key);
   // Sprites asked for by PrepareTextures and not in textures yet.
   size_t preparing() const { return toPrepare_.size() + (preparing_ ? 1 : 0); }
   // For tests: bytes of prepared rows uploaded a frame (0: about a millisecond's worth), and what
