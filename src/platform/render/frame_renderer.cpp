@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/errors.hpp"
+#include "platform/frame_work.hpp"
 #include "platform/particles.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/bars.hpp"
@@ -551,8 +552,12 @@ void FrameRenderer::HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect
   std::set<ObjectId> held;
   for (size_t i = 0; i < items.size(); ++i) {
     const GameObject* root = roots[i] = lateRoot(items[i].object);
-    // Left out last frame: drawn now, its sprites made at once.
-    if (!root || heldRoots_.contains(root->id()) || held.contains(root->id())) continue;
+    // Left out last frame: drawn now, its sprites made at once. Without threads that would stall
+    // the frame by the whole of their rasterising (a full-screen panel's is several frames'
+    // worth), so there the root stays out until the work between frames has made them (or
+    // every job is done: one that failed is drawn missing, and reported).
+    if (!root || held.contains(root->id())) continue;
+    if (heldRoots_.contains(root->id()) && (kHasThreads || sprites_.Settled())) continue;
     const DrawItem& item = items[i];
     if (item.kind != DrawItem::Kind::Sprite || !OnScreen(item, picture)) continue;
     auto& s = static_cast<const SpriteRenderer&>(*item.component);
