@@ -1134,6 +1134,7 @@ TEST_F(RenderPixels,
     Vec2 at;
     int order;
     float scale = 1;
+    engine::Color color{};
   };
   const std::vector<Placed> file = {{"wide", {0, 0}, 0},    {"veil", {0, 0}, 1},
                                     {"wall", {0.5f, 0}, 2}, {"dot", {-2, 0.5f}, 3},
@@ -1149,6 +1150,9 @@ TEST_F(RenderPixels,
       {"as its file says", file, file, true, true},
       {"a sprite placed elsewhere than the file says",
        {file[0], file[1], {"wall", {0.51f, 0}, 2}, file[3], file[4]}, file, true, false},
+      {"a sprite tinted otherwise than the file says",
+       {file[0], file[1], {"wall", {0.5f, 0}, 2, 1, {0.5f, 0.5f, 0.5f, 1}}, file[3], file[4]},
+       file, true, false},
       {"nothing covers the picture", {file[1], file[2], file[3]}, {file[1], file[2], file[3]},
        false, false},
       {"drawing it fills the picture about once", {file[0], file[2], file[3]},
@@ -1172,6 +1176,7 @@ TEST_F(RenderPixels,
         built.push_back(Sprite(p.sprite, p.sprite, p.at));
         built.back()->sortingOrder = p.order;
         built.back()->gameObject().localScale = {p.scale, p.scale, 1};
+        built.back()->color = p.color;
       }
     });
     world.nextScene = [&]() -> const engine::SceneNeeds& { return next; };

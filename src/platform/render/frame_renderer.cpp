@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "platform/errors.hpp"
@@ -10,6 +9,7 @@
 #include "platform/particles.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/bars.hpp"
+#include "platform/render/cell_source.hpp"
 #include "platform/render/sprite_cells.hpp"
 #include "platform/render/sprite_shape.hpp"
 #include "platform/render/text_fonts.hpp"
@@ -29,16 +29,6 @@ constexpr Color kHeldTint{0.8f, 0.8f, 0.8f, 1};
 constexpr float kNearUnits = 1;
 // Frames of an animation played once that are made ahead of the one it shows.
 constexpr int kFramesAhead = 2;
-// Pieces a picture is cut into around what hides it, at most: past that the rest is drawn.
-constexpr size_t kMostPieces = 32;
-// Screen pixels an opaque rectangle must cover to be counted as hiding anything.
-constexpr long long kLeastOccluder = 32 * 32;
-// A run is flattened when drawing it would fill at least this many pictures more than copying
-// the one texture.
-constexpr double kFlatPays = 0.15;
-// Frames that drew, after the next scene's sprites were asked for, before its run is flattened all
-// the same (the work goes to the driver's threads, beside the frame that presents).
-constexpr int kFlatWaitFrames = 30;
 
 // Every sprite the world's objects may show, hidden ones too.
 std::vector<SpriteLibrary::Key> SpritesOf(const World& world) {
@@ -54,19 +44,6 @@ std::vector<SpriteLibrary::Key> SpritesOf(const World& world) {
         for (const std::string& f : c.frames) add(a->collection, f);
   }
   return keys;
-}
-
-// Texture pixels of a sprite cut to a cell, and the map from them to the cell's local rectangle.
-bool CellSource(const SDL_Rect& src, const SpriteCell& cell, SDL_Rect& out, Affine& toLocal) {
-  int u0 = static_cast<int>(std::lround(cell.uvMin.x * src.w));
-  int u1 = static_cast<int>(std::lround(cell.uvMax.x * src.w));
-  int v0 = static_cast<int>(std::lround(cell.uvMin.y * src.h));
-  int v1 = static_cast<int>(std::lround(cell.uvMax.y * src.h));
-  out = {src.x + u0, src.y + v0, u1 - u0, v1 - v0};
-  if (out.w <= 0 || out.h <= 0) return false;
-  toLocal = {(cell.max.x - cell.min.x) / out.w,  0,          0,
-             -(cell.max.y - cell.min.y) / out.h, cell.min.x, cell.max.y};
-  return true;
 }
 
 std::vector<Vec2> RoundedRect(Vec2 size, float radius, const Affine& m) {
@@ -150,12 +127,6 @@ Vec2 BlockOrigin(const TextLabel& t, float w, float h) {
   return {x0, top};
 }
 
-long long Area(const std::vector<PixelRect>& pieces) {
-  long long area = 0;
-  for (const PixelRect& p : pieces) area += p.Area();
-  return area;
-}
-
 bool Overlaps(const Vec2 q[4], const ScreenRect& r) {
   auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
   auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
@@ -165,17 +136,7 @@ bool Overlaps(const Vec2 q[4], const ScreenRect& r) {
 }  // namespace
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets)
-    : painter_(renderer), sprites_(renderer, assets), text_(renderer) {
-#ifndef __EMSCRIPTEN__
-  SDL_RendererInfo info{};
-  flatten_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-             (info.flags & SDL_RENDERER_TARGETTEXTURE);
-#endif
-}
-
-FrameRenderer::~FrameRenderer() {
-  DropFlat();
-}
+    : painter_(renderer), sprites_(renderer, assets), text_(renderer), flat_(renderer) {}
 
 float FrameRenderer::RasterScaleFor(Viewport vp) {
   return std::min(vp.width / kDesignWidth, vp.height / kDesignHeight) / 100.0f;
@@ -187,7 +148,10 @@ bool FrameRenderer::Render(const World& world, bool always) {
   Viewport vp{std::max(w, 1), std::max(h, 1)};
   const bool newScene = world.sceneLoads() != lastSceneLoads_;
   sprites_.BeginFrame(newScene);
-  if (newScene) nextPrepared_ = flatTried_ = false, flatWaited_ = 0;
+  if (newScene) {
+    nextPrepared_ = false;
+    flat_.NewScene();
+  }
   lastSceneLoads_ = world.sceneLoads();
 
   Camera* cam = world.MainCamera();
@@ -223,28 +187,22 @@ bool FrameRenderer::Render(const World& world, bool always) {
   for (const DrawItem& item : items)
     if (OnScreen(item, picture)) onPicture.push_back(&item);
   // The flattened picture stands for the bottom of the list, or goes once it no longer does.
-  const size_t flat = FlatRunOf(onPicture, vp);
-  // Let go a frame later: its memory is not returned in the frame a player waits for.
-  if (!flat && flat_ && flatFor_ <= world.sceneLoads()) {
-    if (flatFor_ < 0 && !newScene)
-      DropFlat();
-    else
-      flatFor_ = -1;
-  }
+  const size_t flat = flat_.FlatRunOf(*this, onPicture, vp, newScene);
   const std::vector<Drawn> drawn =
       Hide({onPicture.begin() + static_cast<std::ptrdiff_t>(flat), onPicture.end()});
-  const bool covered = flat || Uncovered(PixelRect::Around(picture), occluders_.size()).empty();
+  const bool covered =
+      flat || occluders_.Uncovered(PixelRect::Around(picture), occluders_.size()).empty();
   FrameFingerprint seen;
   seen.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint64_t>(vp.height));
   seen.Add(sprites_.scale());
   if (!covered) seen.Add(background);
   if (visible.HasBars()) seen.Add(bars);
   seen.Add(static_cast<std::uint64_t>(flat));
-  for (size_t i = 0; i < flat; ++i) seen.Add(*onPicture[i], flatSteps_[i].texture);
+  for (size_t i = 0; i < flat; ++i) seen.Add(*onPicture[i], flat_.flatSteps()[i].texture);
   for (const Drawn& d : drawn)
     seen.Add(*d.item, d.image ? static_cast<const void*>(d.image->texture) : TextureOf(*d.item));
   if (!always && seen == last_) {
-    MaybeFlatten(world, vp, false);
+    flat_.MaybeFlatten(*this, world, vp, false);
     return false;
   }
   last_ = std::move(seen);
@@ -253,10 +211,12 @@ bool FrameRenderer::Render(const World& world, bool always) {
   if (flat) {  // what of it the sprites in front leave uncovered
     const SDL_Rect p = Painter::ClipPixels(picture);
     painter_.Clip(picture);
-    for (const PixelRect& piece : Uncovered(PixelRect::Around(picture), occluders_.size())) {
+    for (const PixelRect& piece :
+         occluders_.Uncovered(PixelRect::Around(picture), occluders_.size())) {
       const SDL_Rect part{piece.x0, piece.y0, piece.x1 - piece.x0, piece.y1 - piece.y0};
-      painter_.Image(flat_, p, {1, 0, 0, 1, static_cast<float>(p.x), static_cast<float>(p.y)},
-                     Color{}, {0, 0}, &part);
+      painter_.Image(flat_.flat(), p,
+                     {1, 0, 0, 1, static_cast<float>(p.x), static_cast<float>(p.y)}, Color{},
+                     {0, 0}, &part);
     }
   }
   const std::optional<ScreenRect>* clip = nullptr;
@@ -286,146 +246,8 @@ bool FrameRenderer::Render(const World& world, bool always) {
   DrawTurnHint(painter_, text_, visible, bars);
   painter_.Clip(std::nullopt);
   text_.EndFrame();
-  MaybeFlatten(world, vp, true);
+  flat_.MaybeFlatten(*this, world, vp, true);
   return true;
-}
-
-bool FrameRenderer::Same(const FlatStep& a, const FlatStep& b) {
-  auto same = [](const SDL_Rect& p, const SDL_Rect& q) {
-    return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
-  };
-  return a.texture == b.texture && same(a.src, b.src) && a.origin.x == b.origin.x &&
-         a.origin.y == b.origin.y && same(a.dst, b.dst) && a.color.r == b.color.r &&
-         a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
-}
-
-void FrameRenderer::MaybeFlatten(const World& world, Viewport vp, bool drew) {
-  if (!flatten_ || flatTried_ || !nextPrepared_ || !world.nextScene) return;
-  // Once the sprites made ahead are in (or as many as will be), best in a frame that presents
-  // nothing: the driver then draws it while the loop sleeps.
-  ++flatWaited_;
-  if (sprites_.preparing() > 0 && flatWaited_ < 2 * kFlatWaitFrames) return;
-  if (drew && flatWaited_ < kFlatWaitFrames) return;
-  flatTried_ = true;
-  DropFlat();
-  MakeFlat(world.nextScene(), vp);
-  if (flat_) flatFor_ = world.sceneLoads() + 1;
-}
-
-void FrameRenderer::MakeFlat(const SceneNeeds& next, Viewport vp) {
-  if (!next.camera) return;
-  const VisibleArea visible = VisibleAreaFor(vp, next.camera->centre, next.camera->zoom);
-  const float ppu = visible.pixelsPerUnit;
-  const Vec2 c = visible.centre;
-  const Affine camera{ppu, 0, 0, -ppu, vp.width / 2.0f - c.x * ppu, vp.height / 2.0f + c.y * ppu};
-  // The world's sprites as the draw list sorts them (the screen-space UI comes after them all).
-  std::vector<const SceneNeeds::Shown*> order;
-  for (const SceneNeeds::Shown& s : next.shown)
-    if (!s.ui) order.push_back(&s);
-  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-    return a->order != b->order ? a->order < b->order : a->z > b->z;
-  });
-  // Stand-ins for the sprites whose place and pixels are known ahead; the run is those at the
-  // bottom, up to the first that is not, or is not drawn texel for pixel.
-  std::vector<std::unique_ptr<SpriteRenderer>> sprites;
-  std::vector<DrawItem> items;
-  std::vector<FlatStep> steps;
-  bool inRun = true;
-  const ScreenRect saved = picture_;
-  picture_ = visible.picture;
-  for (const SceneNeeds::Shown* s : order) {
-    const std::optional<SpriteLibrary::Image> image = sprites_.Prepared(s->sprite);
-    if (!s->world || s->clipped || !image) {
-      inRun = false;
-      continue;
-    }
-    auto sprite = std::make_unique<SpriteRenderer>();
-    sprite->collection = s->sprite.first;
-    sprite->sprite = s->sprite.second;
-    sprite->sortingOrder = s->order;
-    DrawItem item{DrawItem::Kind::Sprite, sprite.get(), nullptr, {}, s->order, s->z, 0};
-    item.place.toScreen = camera * *s->world;
-    item.place.layer = camera;
-    if (!OnScreen(item, visible.picture)) continue;  // no frame draws it
-    const std::optional<FlatStep> step = FlatStepOf(item, *image);
-    inRun = inRun && step;
-    if (inRun) steps.push_back(*step);
-    items.push_back(item);
-    sprites.push_back(std::move(sprite));
-  }
-  std::vector<const DrawItem*> run, all, front;
-  for (const DrawItem& item : items) {
-    all.push_back(&item);
-    (run.size() < steps.size() ? run : front).push_back(&item);
-  }
-  // Worth it where the run covers the picture (nothing of the background shows) and drawing it
-  // fills well more than the copy would, each less what the sprites in front of it hide (a
-  // loading picture in front may hide it all).
-  preparedOnly_ = true;
-  Hide(front);
-  const double copied = static_cast<double>(
-      Area(Uncovered(PixelRect::Around(visible.picture), occluders_.size())));
-  double filled = 0;
-  for (const Drawn& d : Hide(all))
-    if (std::find(run.begin(), run.end(), d.item) != run.end())
-      filled += static_cast<double>(Area(Uncovered(BoundsOf(*d.item), d.inFront)));
-  const std::vector<Drawn> drawn = Hide(run);
-  preparedOnly_ = false;
-  const PixelRect whole = PixelRect::Around(visible.picture);
-  if (run.size() < 2 || !Uncovered(whole, occluders_.size()).empty() ||
-      filled - copied < kFlatPays * static_cast<double>(whole.Area())) {
-    picture_ = saved;
-    return;
-  }
-  SDL_Renderer* r = painter_.renderer();
-  flat_ = SDL_CreateTexture(r, flatFormat_, SDL_TEXTUREACCESS_TARGET, vp.width, vp.height);
-  SDL_Texture* target = SDL_GetRenderTarget(r);
-  if (!flat_ || SDL_SetRenderTarget(r, flat_) != 0) {
-    DropFlat();
-    SDL_SetRenderTarget(r, target);
-    picture_ = saved;
-    return;
-  }
-  SDL_SetTextureBlendMode(flat_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(flat_, SDL_ScaleModeNearest);
-  painter_.Clip(visible.picture);
-  for (const Drawn& d : drawn) DrawSprite(d, Color{});
-  painter_.Clip(std::nullopt);
-  SDL_SetRenderTarget(r, target);
-  picture_ = saved;
-  // Sent to the driver now, so that it draws it beside this scene's frames, not in the next one's.
-  SDL_RenderFlush(r);
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
-      std::string(info.name).rfind("opengl", 0) == 0)
-    if (auto glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"))) glFlush();
-  flatSteps_ = std::move(steps);
-  flatViewport_ = vp;
-  flatScale_ = sprites_.scale();
-}
-
-size_t FrameRenderer::FlatRunOf(const std::vector<const DrawItem*>& items, Viewport vp) {
-  if (!flat_ || flatFor_ != lastSceneLoads_ || vp.width != flatViewport_.width ||
-      vp.height != flatViewport_.height || sprites_.scale() != flatScale_ ||
-      items.size() < flatSteps_.size())
-    return 0;
-  for (size_t i = 0; i < flatSteps_.size(); ++i) {
-    const DrawItem& item = *items[i];
-    if (item.kind != DrawItem::Kind::Sprite || item.place.ui) return 0;
-    auto& s = static_cast<const SpriteRenderer&>(*item.component);
-    const std::optional<SpriteLibrary::Image> image =
-        sprites_.FindIfMade(s.collection, s.sprite, CropOf(item));
-    const std::optional<FlatStep> step = image ? FlatStepOf(item, *image) : std::nullopt;
-    if (!step || !Same(*step, flatSteps_[i])) return 0;
-  }
-  return flatSteps_.size();
-}
-
-void FrameRenderer::DropFlat() {
-  if (flat_) SDL_DestroyTexture(flat_);
-  flat_ = nullptr;
-  flatSteps_.clear();
-  flatFor_ = -1;
 }
 
 void FrameRenderer::WantSprites(const DrawItem& item, const ScreenRect& picture,
@@ -571,37 +393,21 @@ void FrameRenderer::HoldLateRoots(std::vector<DrawItem>& items, const ScreenRect
 }
 
 std::vector<FrameRenderer::Drawn> FrameRenderer::Hide(const std::vector<const DrawItem*>& items) {
-  occluders_.clear();
+  occluders_.Clear();
   std::vector<Drawn> drawn(items.size());
   size_t first = items.size();
   for (size_t i = items.size(); i-- > 0;) {
     const DrawItem& item = *items[i];
     // Hidden: not drawn, its pixels not even needed.
-    if (Uncovered(BoundsOf(item), occluders_.size()).empty()) continue;
+    if (occluders_.Uncovered(BoundsOf(item), occluders_.size()).empty()) continue;
     Drawn& d = drawn[--first];
     d = {&item, std::nullopt, occluders_.size()};
     if (item.kind != DrawItem::Kind::Sprite) continue;
     d.image = SpriteImage(item);
-    if (d.image) AddOpaque(item, *d.image);
+    if (d.image) occluders_.AddOpaque(item, *d.image, ClipOf(item));
   }
   drawn.erase(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(first));
   return drawn;
-}
-
-std::vector<PixelRect> FrameRenderer::Uncovered(const PixelRect& r, size_t inFront) const {
-  if (r.Empty()) return {};
-  // The biggest first: they leave the fewest pieces.
-  std::vector<const PixelRect*> hide;
-  hide.reserve(inFront);
-  for (size_t k = 0; k < inFront; ++k) hide.push_back(&occluders_[k]);
-  std::sort(hide.begin(), hide.end(),
-            [](const PixelRect* a, const PixelRect* b) { return a->Area() > b->Area(); });
-  std::vector<PixelRect> pieces{r};
-  for (const PixelRect* h : hide) {
-    if (pieces.empty() || pieces.size() > kMostPieces) break;
-    CutOut(pieces, *h);
-  }
-  return pieces;
 }
 
 PixelRect FrameRenderer::ClipOf(const DrawItem& item) const {
@@ -632,76 +438,6 @@ PixelRect FrameRenderer::BoundsOf(const DrawItem& item) {
   const float mx = 1 + 0.02f * (x1->x - x0->x), my = 1 + 0.02f * (y1->y - y0->y);
   return PixelRect::Around({x0->x - mx, y0->y - my, x1->x + mx, y1->y + my})
       .Intersect(ClipOf(item));
-}
-
-namespace {
-
-// The texture pixels of a simple sprite drawn as one cell, and the map from them to the screen.
-bool WholeCell(const SpriteRenderer& s, const SpriteLibrary::Image& image, const Affine& toScreen,
-               SDL_Rect& src, Affine& m) {
-  if (s.drawMode != SpriteRenderer::DrawMode::Simple || s.material->textureOffset.x != 0 ||
-      s.material->textureOffset.y != 0)
-    return false;
-  std::vector<SpriteCell> cells = SpriteCells(s.drawMode, image.info->SizeUnits(),
-                                              image.info->pivot, s.size, s.material->textureOffset);
-  Affine toLocal;
-  if (cells.size() != 1 || !CellSource(image.src, cells[0], src, toLocal)) return false;
-  m = toScreen * toLocal;
-  return true;
-}
-
-PixelRect Rect(const SDL_Rect& r, int dx = 0, int dy = 0) {
-  return {r.x + dx, r.y + dy, r.x + r.w + dx, r.y + r.h + dy};
-}
-
-}  // namespace
-
-void FrameRenderer::AddOpaque(const DrawItem& item, const SpriteLibrary::Image& image) {
-  auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  SDL_Rect src;
-  Affine m;
-  if (s.DrawnColor().a < 1 || !image.shape || image.shape->opaque.empty() ||
-      !WholeCell(s, image, item.place.toScreen, src, m))
-    return;
-  const std::optional<Painter::Upright> up = Painter::UprightPlace(src, m);
-  if (!up) return;
-  // A cut texture draws only what it holds.
-  int tw = 0, th = 0;
-  SDL_QueryTexture(image.texture, nullptr, nullptr, &tw, &th);
-  const PixelRect held{image.origin.x, image.origin.y, image.origin.x + tw, image.origin.y + th};
-  const PixelRect clip = ClipOf(item);
-  const float kx = up->dst.w / src.w, ky = up->dst.h / src.h;
-  // Filtered, a pixel near an opaque rectangle's edge also reads the texels beyond it; and a
-  // renderer may put a stretched copy up to a pixel off its place (SDL's software renderer
-  // truncates its rectangle to whole pixels).
-  const int inset = up->texelForPixel ? 0 : 1, margin = up->texelForPixel ? 0 : 2;
-  for (const SDL_Rect& r : image.shape->opaque) {
-    PixelRect t = Rect(r).Intersect(held);
-    t = {t.x0 + inset, t.y0 + inset, t.x1 - inset, t.y1 - inset};
-    if (t.Empty()) continue;
-    PixelRect on =
-        PixelRect::Inside({up->dst.x + (t.x0 - src.x) * kx, up->dst.y + (t.y0 - src.y) * ky,
-                           up->dst.x + (t.x1 - src.x) * kx, up->dst.y + (t.y1 - src.y) * ky});
-    on = PixelRect{on.x0 + margin, on.y0 + margin, on.x1 - margin, on.y1 - margin}.Intersect(clip);
-    if (on.Area() >= kLeastOccluder) occluders_.push_back(on);
-  }
-}
-
-std::optional<FrameRenderer::FlatStep> FrameRenderer::FlatStepOf(
-    const DrawItem& item, const SpriteLibrary::Image& image) {
-  if (item.kind != DrawItem::Kind::Sprite || item.place.clip || item.place.held)
-    return std::nullopt;
-  auto& s = static_cast<const SpriteRenderer&>(*item.component);
-  SDL_Rect src;
-  Affine m;
-  if (!WholeCell(s, image, item.place.toScreen, src, m)) return std::nullopt;
-  const std::optional<Painter::Upright> up = Painter::UprightPlace(src, m);
-  if (!up || !up->texelForPixel) return std::nullopt;
-  return FlatStep{image.texture,
-                  src,
-                  image.origin,
-                  {static_cast<int>(up->dst.x), static_cast<int>(up->dst.y), src.w, src.h},
-                  s.DrawnColor()};
 }
 
 SpriteLibrary::Crop FrameRenderer::CropOf(const DrawItem& item) {
@@ -809,9 +545,9 @@ void FrameRenderer::DrawParts(const Drawn& drawn, const SDL_Rect& src, const Aff
   // Texel for pixel: a pixel of the picture lands on the screen pixel this far from it.
   const int dx = static_cast<int>(up.dst.x) - src.x, dy = static_cast<int>(up.dst.y) - src.y;
   // Its see-through margins and holes, and what is hidden in front, are left out.
-  std::vector<PixelRect> pieces =
-      Uncovered(Rect(shape.content, dx, dy).Intersect(ClipOf(*drawn.item)), drawn.inFront);
-  for (const SDL_Rect& r : shape.clear) CutOut(pieces, Rect(r, dx, dy));
+  std::vector<PixelRect> pieces = occluders_.Uncovered(
+      PixelRect::Of(shape.content, dx, dy).Intersect(ClipOf(*drawn.item)), drawn.inFront);
+  for (const SDL_Rect& r : shape.clear) CutOut(pieces, PixelRect::Of(r, dx, dy));
   auto draw = [&](const PixelRect& p, SDL_BlendMode mode) {
     const SDL_Rect part{p.x0 - dx, p.y0 - dy, p.x1 - p.x0, p.y1 - p.y0};
     SDL_SetTextureBlendMode(image.texture, mode);
@@ -820,7 +556,7 @@ void FrameRenderer::DrawParts(const Drawn& drawn, const SDL_Rect& src, const Aff
   // Its opaque parts replace what is under them: no blending, which reads every pixel back.
   if (color.a >= 1)
     for (const SDL_Rect& r : shape.opaque) {
-      const PixelRect opaque = Rect(r, dx, dy);
+      const PixelRect opaque = PixelRect::Of(r, dx, dy);
       for (const PixelRect& p : pieces)
         if (PixelRect in = p.Intersect(opaque); !in.Empty()) draw(in, SDL_BLENDMODE_NONE);
       CutOut(pieces, opaque);

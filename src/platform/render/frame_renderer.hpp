@@ -4,16 +4,13 @@
 // (render/draw_list.hpp) with sprites from the sprite library, panels, text and particles, each
 // inside its clip rectangle and the picture. The software GL driver of a small machine spends a
 // frame filling pixels, so no pixel is filled that the picture does not need: what lies wholly
-// under the opaque parts of upright sprites in front of it (render/sprite_shape.hpp), and sprites
+// under the opaque parts of upright sprites in front of it (render/occluders.hpp), and sprites
 // and labels wholly off the picture, are not drawn, and their pixels are not waited for; nor is
 // the picture cleared where it is all covered. Of a sprite drawn texel for pixel only what is
 // neither hidden so nor see-through margin is drawn, its opaque parts without blending; other
 // sprites without a see-through pixel are drawn without blending too.
-// The next scene's first picture is predicted from its file while this scene is idle: when the
-// sprites at the bottom of it (those drawn texel for pixel from textures made ahead, covering the
-// picture) would fill much more than the picture once, they are drawn ahead into one picture-sized
-// texture. A frame whose draw list starts with those very sprites, placed and tinted the same,
-// draws that texture instead of them and the rest on top: the same pixels, one copy's fill.
+// The next scene's first picture may be flattened ahead into one texture, which its first frame
+// then draws instead of the sprites at the bottom of it (render/flat_picture.hpp).
 #include <SDL.h>
 
 #include <filesystem>
@@ -22,7 +19,9 @@
 
 #include "platform/camera.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/flat_picture.hpp"
 #include "platform/render/frame_fingerprint.hpp"
+#include "platform/render/occluders.hpp"
 #include "platform/render/painter.hpp"
 #include "platform/render/pixel_rects.hpp"
 #include "platform/render/sprite_library.hpp"
@@ -36,7 +35,6 @@ class World;
 class FrameRenderer {
  public:
   FrameRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets);
-  ~FrameRenderer();
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
@@ -54,21 +52,19 @@ class FrameRenderer {
   // A flattened picture goes too: a renderer that lost its targets' pixels says so this way.
   void Invalidate() {
     last_.Clear();
-    DropFlat();
+    flat_.DropFlat();
   }
-  // Whether the next scene's first picture is flattened ahead (see the top): by default on a GL
-  // renderer outside a browser, whose fill is what a frame waits for; the software renderer's
-  // pictures are left as they are drawn. A test may ask for it there. The picture is drawn in
-  // `format`, that of the renderer's output: the software renderer blends into another format
-  // with other roundings (ARGB8888 is the GL renderer's own).
+  // Whether the next scene's first picture is flattened ahead (render/flat_picture.hpp): by default
+  // on a GL renderer outside a browser, whose fill is what a frame waits for; the software
+  // renderer's pictures are left as they are drawn. A test may ask for it there. The picture is
+  // drawn in `format`, that of the renderer's output: the software renderer blends into another
+  // format with other roundings (ARGB8888 is the GL renderer's own).
   void FlattenAhead(bool on, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
-    flatten_ = on;
-    flatFormat_ = format;
-    if (!on) DropFlat();
+    flat_.FlattenAhead(on, format);
   }
   // The flattened picture made for the next scene or standing for this one's run, if any (one
   // let go is freed a frame later).
-  SDL_Texture* flat() const { return flatFor_ >= 0 ? flat_ : nullptr; }
+  SDL_Texture* flat() const { return flat_.flat(); }
   // DrawIfChanged does not wait for late sprites or late UI roots (ui_element.hpp), nor for the
   // full pixels of a sprite drawn far smaller than them (SpriteLibrary::FindForScale): a window's
   // frames. Draw always waits.
@@ -92,6 +88,9 @@ class FrameRenderer {
       const SceneNeeds& next, Viewport vp);
 
  private:
+  // Flattening draws with this frame's sprite drawing and hiding, on the next scene's picture.
+  friend class FlatPicture;
+
   bool Render(const World& world, bool always);
   // A sprite's rectangle on screen, less `insetTexels` at its edges, from its file's size: no
   // pixels needed. False for a sprite that does not exist.
@@ -113,15 +112,10 @@ class FrameRenderer {
   // Front to back: the items not wholly hidden by opaque pictures in front of them, back to
   // front; occluders_ holds the rectangles those hide, the nearest first.
   std::vector<Drawn> Hide(const std::vector<const DrawItem*>& items);
-  // What of `r` the first `inFront` of occluders_ leave uncovered: pieces that do not overlap,
-  // at most a few dozen (past that, more than is uncovered).
-  std::vector<PixelRect> Uncovered(const PixelRect& r, size_t inFront) const;
   // Every pixel an item may touch (more rather than fewer).
   PixelRect BoundsOf(const DrawItem& item);
   // The pixels the item's clip rectangle, within the picture, lets through.
   PixelRect ClipOf(const DrawItem& item) const;
-  // Adds to occluders_ what an opaque, upright sprite hides.
-  void AddOpaque(const DrawItem& item, const SpriteLibrary::Image& image);
   // Asks for the sprites an item draws, or may soon (see sprite_library.hpp).
   void WantSprites(const DrawItem& item, const ScreenRect& picture, const ScreenRect& near);
   // The texture a sprite or particle item draws from (nullptr for the others).
@@ -134,25 +128,6 @@ class FrameRenderer {
   // A sprite drawn texel for pixel from `src` under `m`, `up` its place: its parts.
   void DrawParts(const Drawn& drawn, const SDL_Rect& src, const Affine& m,
                  const Painter::Upright& up, Color color);
-  // One sprite of a flattened run as the painter places it, texel for pixel: two equal ones
-  // draw the same pixels.
-  struct FlatStep {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{};
-    SDL_Point origin{};
-    SDL_Rect dst{};
-    Color color;
-  };
-  static bool Same(const FlatStep& a, const FlatStep& b);
-  // Nullopt for an item that is not an upright sprite drawn texel for pixel, unclipped.
-  std::optional<FlatStep> FlatStepOf(const DrawItem& item, const SpriteLibrary::Image& image);
-  // Once the next scene's sprites are made ahead: its predicted first picture's run flattened,
-  // in a frame that drew nothing if one comes soon.
-  void MaybeFlatten(const World& world, Viewport vp, bool drew);
-  void MakeFlat(const SceneNeeds& next, Viewport vp);
-  // How many of the items at the bottom of the frame the flattened picture stands for (0: none).
-  size_t FlatRunOf(const std::vector<const DrawItem*>& items, Viewport vp);
-  void DropFlat();
   void DrawPanel(const DrawItem& item, Color tint);
   void DrawText(const DrawItem& item, Color tint);
   void DrawParticles(const DrawItem& item, Color tint);
@@ -166,18 +141,10 @@ class FrameRenderer {
   ScreenRect picture_;         // of the frame being drawn
   bool nextPrepared_ = false;  // the next scene's sprites asked for, in this scene
   std::set<ObjectId> heldRoots_;  // late UI roots the last frame left out
-  std::vector<PixelRect> occluders_;  // of the frame being drawn (see Hide)
+  Occluders occluders_;           // of the frame being drawn (see Hide)
   long long lastSceneLoads_ = -1;
-  bool flatten_ = false;
-  Uint32 flatFormat_ = SDL_PIXELFORMAT_ARGB8888;
-  bool flatTried_ = false;     // in this scene
-  int flatWaited_ = 0;         // frames since the next scene's sprites were asked for
   bool preparedOnly_ = false;  // SpriteImage: only what was made ahead (while flattening)
-  SDL_Texture* flat_ = nullptr;
-  std::vector<FlatStep> flatSteps_;
-  Viewport flatViewport_{};
-  float flatScale_ = 0;
-  long long flatFor_ = -1;  // the scene load it is for
+  FlatPicture flat_;
 };
 
 }  // namespace engine

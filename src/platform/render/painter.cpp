@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/gl_renderer.hpp"
+
 namespace engine {
 
 namespace {
@@ -151,11 +153,8 @@ void Painter::Triangles(SDL_Texture* texture, const SDL_Rect& src, const Affine&
   SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
-  SDL_RendererInfo info{};
-  texturedFills_ =
-      SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
-}
+Painter::Painter(SDL_Renderer* renderer)
+    : renderer_(renderer), texturedFills_(DrawsThroughGl(renderer)) {}
 
 Painter::~Painter() {
   if (white_) SDL_DestroyTexture(white_);

@@ -1,6 +1,8 @@
 #pragma once
 // Rectangles of whole screen pixels, [x0, x1) x [y0, y1), and cutting some out of others: what
 // an opaque picture hides of those drawn before it.
+#include <SDL.h>
+
 #include <vector>
 
 #include "platform/math.hpp"
@@ -15,6 +17,10 @@ struct PixelRect {
   // The pixels a rectangle touches at all, and those it covers wholly.
   static PixelRect Around(const ScreenRect& r);
   static PixelRect Inside(const ScreenRect& r);
+  // An SDL rectangle's pixels, moved by (dx, dy).
+  static PixelRect Of(const SDL_Rect& r, int dx = 0, int dy = 0) {
+    return {r.x + dx, r.y + dy, r.x + r.w + dx, r.y + r.h + dy};
+  }
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
