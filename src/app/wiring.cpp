@@ -13,6 +13,7 @@
 #include "kitchen/register.hpp"
 #include "pizza/register.hpp"
 #include "platform/ads/house_ads.hpp"
+#include "platform/core_components.hpp"
 #include "platform/render/presentation.hpp"
 #include "platform/render/sprite_names.hpp"
 #include "platform/scene_loader.hpp"

@@ -99,9 +99,4 @@ class SceneLoader {
   std::map<std::string, Parsed> parsed_;  // by file
 };
 
-// The components every scene may use: "sprite", "collider", "camera" ({"zoom": 1,
-// "background": "#rrggbb", "bars": "#rrggbb"}: the colour of the bars past the window's bounds,
-// camera.hpp; by default a darker shade of the background).
-void RegisterCoreComponents(Registry& registry);
-
 }  // namespace engine

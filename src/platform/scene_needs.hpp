@@ -1,6 +1,7 @@
 #pragma once
 // What a scene file asks for, read without building it: so that the scene likely to come next
-// can be made ready while the current one is idle.
+// can be made ready while the current one is idle. SceneLoader::NeedsOf reads it (here, in
+// scene_needs.cpp), from the files the scene's build then finds parsed.
 #include <optional>
 #include <string>
 #include <utility>

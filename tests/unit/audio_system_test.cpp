@@ -19,6 +19,7 @@
 
 #include "platform/audio/synth.hpp"
 #include "platform/audio_source.hpp"
+#include "platform/core_components.hpp"
 #include "platform/errors.hpp"
 #include "platform/frame_work.hpp"
 #include "platform/json_file.hpp"

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/core_components.hpp"
 #include "platform/errors.hpp"
 #include "platform/particles.hpp"
 #include "platform/render/animator.hpp"

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/collider.hpp"
+#include "platform/core_components.hpp"
 #include "platform/errors.hpp"
 #include "platform/log.hpp"
 #include "platform/scene_loader.hpp"
