@@ -184,12 +184,16 @@ function(foodtruck_web_executable target)
   endforeach()
   add_custom_target(${target}_fonts DEPENDS ${page_fonts})
   add_dependencies(${target} ${target}_fonts)
+  # WebGL extensions stay off unless asked for: emscripten would otherwise enable every one the
+  # browser offers when the context is made, each a round trip to the GPU process (about 25 of
+  # them, 40-60 ms of the page's start), and SDL's renderer draws with plain WebGL 1.
   # The link's optimiser would inline every function that has a single caller, whatever its size,
   # into one very large function (the app's whole set-up, the window's creation inside it). The
   # browser compiles a function whole at its first call and optimises a hot one whole, unused paths
   # included, so large single-caller functions stay calls.
   target_link_options(${target} PRIVATE
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=80
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sENVIRONMENT=web
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-library-funcs.json
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
