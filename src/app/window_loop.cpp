@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -107,13 +107,24 @@ bool WindowLoop::Frame() {
 #ifndef __EMSCRIPTEN__
   // The same picture as before: nothing paces the loop, so it sleeps until an input arrives or
   // the next step is due. (A browser calls us once per display frame instead.)
-  if (!shown)
-    SDL_WaitEventTimeout(nullptr,
-                         std::max(1, static_cast<int>(std::ceil((step - lag_) * 1000))));
+  if (!shown) WaitForStep(now);
 #endif
   if (settings_.player && settings_.player->done()) return false;  // the built-in player is through
   return !(settings_.frameLimit && world_.frameCount() >= *settings_.frameLimit);
 }
+
+#ifndef __EMSCRIPTEN__
+void WindowLoop::WaitForStep(std::uint64_t frameStart) const {
+  const double freq = static_cast<double>(freq_);
+  const double due = static_cast<double>(frameStart) + (engine::World::kFrameTime - lag_) * freq;
+  auto left = [&] { return (due - static_cast<double>(SDL_GetPerformanceCounter())) / freq; };
+  const double wait = left();
+  if (wait >= 0.001 && SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000)))
+    return;  // an input: handled at once
+  if (const double rest = left(); rest > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+}
+#endif
 
 void WindowLoop::PrepareNextSounds() {
   if (world_.sceneLoads() != sceneLoads_) soundsPrepared_ = false;

@@ -44,6 +44,10 @@ class WindowLoop {
   // Once a scene is under way, the sounds of the one likely to come next are synthesised beside
   // it, so that they do not compete with that scene's first frame.
   void PrepareNextSounds();
+  // Until an input arrives or the next step is due, from a frame that began at `frameStart`
+  // (a performance counter reading): whole milliseconds waiting for events, and the fraction
+  // left slept out, so that the step starts when it is due rather than up to a millisecond late.
+  void WaitForStep(std::uint64_t frameStart) const;
 
   engine::World& world_;
   engine::Presenter& presenter_;

@@ -40,16 +40,26 @@ void WorkQueue::Post(std::function<void()> job, bool urgent) {
   {
     std::lock_guard lock(mutex_);
     if (urgent)
-      jobs_.push_front(std::move(job));
+      jobs_.push_front({std::move(job), true});
     else
-      jobs_.push_back(std::move(job));
+      jobs_.push_back({std::move(job), false});
   }
   wake_.notify_one();
 }
 
+void WorkQueue::Hold(bool held) {
+  if (threads_.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (held_ == held) return;
+    held_ = held;
+  }
+  if (!held) wake_.notify_all();
+}
+
 bool WorkQueue::RunOne() {
   if (jobs_.empty()) return false;
-  std::function<void()> job = std::move(jobs_.front());
+  std::function<void()> job = std::move(jobs_.front().job);
   jobs_.pop_front();
   job();
   return true;
@@ -62,9 +72,10 @@ void WorkQueue::Work() {
 #endif
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    wake_.wait(lock,
+               [&] { return stopping_ || (!jobs_.empty() && (!held_ || jobs_.front().urgent)); });
     if (stopping_) return;
-    std::function<void()> job = std::move(jobs_.front());
+    std::function<void()> job = std::move(jobs_.front().job);
     jobs_.pop_front();
     lock.unlock();
     job();

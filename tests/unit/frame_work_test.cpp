@@ -1,6 +1,9 @@
-// Background work without threads: queues whose jobs run on the main thread between frames.
+// Background work: without threads, queues whose jobs run on the main thread between frames;
+// with them, a queue held while a frame the player waits for is made.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +27,26 @@ TEST(FrameWork, AQueueWithoutThreadsRunsItsJobsOnlyBetweenFramesUrgentOnesFirst)
   EXPECT_EQ(ran, (std::vector<std::string>{"urgent", "later", "last"}));
   EXPECT_FALSE(RunFrameWork(1.0));  // nothing left: nothing runs twice
   EXPECT_EQ(ran.size(), 3u);
+}
+
+TEST(FrameWork, AHeldQueueStartsOnlyUrgentJobsUntilReleased) {
+  if (!engine::kHasThreads) GTEST_SKIP() << "no threads to hold";
+  WorkQueue queue(1, "test");
+  std::atomic<bool> laterRan{false};
+  std::promise<void> urgentDone, laterDone;
+  queue.Hold(true);
+  queue.Post(
+      [&] {
+        laterRan = true;
+        laterDone.set_value();
+      },
+      false);
+  queue.Post([&] { urgentDone.set_value(); }, true);
+  urgentDone.get_future().wait();
+  EXPECT_FALSE(laterRan) << "the worker waits with it queued";
+  queue.Hold(false);
+  laterDone.get_future().wait();
+  EXPECT_TRUE(laterRan);
 }
 
 TEST(FrameWork, ASpentBudgetStillRunsOneJobAndLeavesTheRestForLaterFrames) {

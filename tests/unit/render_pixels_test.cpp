@@ -1246,6 +1246,36 @@ TEST_F(RenderPixels, PreparingAheadStaysUnderTheProcessPeakAndWithinTheEarlierSc
     EXPECT_EQ(sprites.textureBytes(), cached ? 40000u : 0u);
   }
   std::filesystem::remove_all(cache);
+  // Under the peak too, earlier scenes' sprites make room, the least recently used first, one a
+  // frame; with none left the sprite waits for room, and is made once there is some.
+  {
+    Canvas canvas(960, 540, assets);
+    engine::SpriteLibrary& sprites = canvas.renderer().sprites();
+    std::optional<engine::ResidentMemory> memory = engine::ResidentMemory{1000, 1000};
+    sprites.SetMemoryGauge([&] { return memory; });
+    for (const char* shown : {"halves", "corner"}) {  // 20000, then 40000 bytes
+      sprites.BeginFrame(true);
+      sprites.Want("t", shown);
+      sprites.Settle();
+    }
+    sprites.BeginFrame(true);  // both earlier now
+    sprites.BeginFrame(false);
+    ASSERT_EQ(sprites.textureBytes(), 60000u);
+    sprites.PrepareTextures({{{"t", "dot"}, {}}});
+    for (size_t left : {40000u, 0u}) {
+      sprites.BeginFrame(false);
+      EXPECT_EQ(sprites.textureBytes(), left);
+      EXPECT_FALSE(sprites.waitingForRoom());
+    }
+    sprites.BeginFrame(false);
+    EXPECT_TRUE(sprites.waitingForRoom());
+    EXPECT_EQ(sprites.preparing(), 1u);
+    memory = engine::ResidentMemory{1000, 1000000};  // the freed memory went back to the system
+    FramesWhilePreparing(sprites);
+    EXPECT_EQ(sprites.preparing(), 0u);
+    EXPECT_FALSE(sprites.waitingForRoom());
+    EXPECT_GT(sprites.textureBytes(), 0u);
+  }
   // Earlier scenes' sprites make room, the least recently used first; a sprite that does not fit
   // beside those prepared before it is left out.
   Canvas canvas(960, 540, assets);

@@ -5,7 +5,9 @@
 // are drawn ahead into one picture-sized texture. A frame whose draw list starts with those very
 // sprites, placed and tinted the same, draws that texture instead of them and the rest on top:
 // the same pixels, one copy's fill. The texture is drawn with the frame's own sprite drawing and
-// hiding (render/frame_renderer.hpp), so that it holds the pixels the frame would draw.
+// hiding (render/frame_renderer.hpp), so that it holds the pixels the frame would draw. One
+// standing for this scene's run goes when the next scene's sprites wait for room under the
+// process's peak (SpriteLibrary::waitingForRoom).
 #include <SDL.h>
 
 #include <cstddef>
@@ -52,6 +54,10 @@ class FlatPicture {
   size_t FlatRunOf(FrameRenderer& frame, const std::vector<const DrawItem*>& items, Viewport vp,
                    bool newScene);
   void DropFlat();
+  // Lets go of the picture standing for the scene of `sceneLoads`; one made for the next stays.
+  void DropStanding(long long sceneLoads) {
+    if (flat_ && flatFor_ == sceneLoads) DropFlat();
+  }
 
   // One sprite of a flattened run as the painter places it, texel for pixel: two equal ones
   // draw the same pixels.

@@ -169,8 +169,8 @@ bool FrameRenderer::Render(const World& world, bool always) {
   // Once what this scene shows is in, the rest of its sprites and the next scene's are made
   // beside the frames into the disk cache (a hidden object that shows then only waits for
   // decoding), and those the next scene's first frame shows into textures, so that the switch
-  // mostly draws.
-  if (!nextPrepared_ && sprites_.Settled()) {
+  // mostly draws. From a scene's second frame: the first, which the player waits for, only draws.
+  if (!nextPrepared_ && !newScene && sprites_.Settled()) {
     std::vector<SpriteLibrary::Key> later = SpritesOf(world);
     if (world.nextScene) {
       const SceneNeeds& next = world.nextScene();
@@ -186,6 +186,9 @@ bool FrameRenderer::Render(const World& world, bool always) {
   onPicture.reserve(items.size());
   for (const DrawItem& item : items)
     if (OnScreen(item, picture)) onPicture.push_back(&item);
+  // A picture flattened for this scene gives its memory to the next one's sprites, when they wait
+  // for room: this scene's frames draw their run again, the next one's first frame only draws.
+  if (!newScene && sprites_.waitingForRoom()) flat_.DropStanding(world.sceneLoads());
   // The flattened picture stands for the bottom of the list, or goes once it no longer does.
   const size_t flat = flat_.FlatRunOf(*this, onPicture, vp, newScene);
   const std::vector<Drawn> drawn =

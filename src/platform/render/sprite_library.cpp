@@ -442,6 +442,7 @@ void SpriteLibrary::PrepareTextures(std::vector<std::pair<Key, Crop>> sprites) {
 }
 
 void SpriteLibrary::StepPreparing() {
+  waitingForRoom_ = false;
   size_t band = prepareBand_ ? prepareBand_ : kPrepareBand;
   while (band > 0) {
     if (!preparing_) {
@@ -465,7 +466,12 @@ void SpriteLibrary::StepPreparing() {
         continue;
       }
       // The texture and, while its rows go up, what waits outside it.
-      if (!UnderPeak(bytes + WaitingBytes(key))) return;  // perhaps in a later frame
+      // Perhaps in a later frame, with room made by what an earlier scene kept (freed memory is
+      // returned to the system in the next frame).
+      if (!UnderPeak(bytes + WaitingBytes(key))) {
+        if (!ReleaseOldest()) waitingForRoom_ = true;
+        return;
+      }
       Entry* e = Request(key, false);
       e->crop = crop;
       e->frame = frames_;
@@ -511,6 +517,18 @@ bool SpriteLibrary::WithinBudget(size_t bytes) {
     Release(it->second);
     entries_.erase(it);
   }
+  return true;
+}
+
+bool SpriteLibrary::ReleaseOldest() {
+  auto oldest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->second.scene < scenes_ &&
+        (oldest == entries_.end() || it->second.frame < oldest->second.frame))
+      oldest = it;
+  if (oldest == entries_.end()) return false;
+  Release(oldest->second);
+  entries_.erase(oldest);
   return true;
 }
 
@@ -573,6 +591,9 @@ void SpriteLibrary::Done(const std::string& collection, const std::string& sprit
 
 void SpriteLibrary::BeginFrame(bool newScene) {
   ++frames_;
+  // A new scene's first frame keeps the cores until it is shown: the workers make only what a
+  // frame asked for first, the rest waits a frame.
+  workers_.Hold(newScene);
   if (newScene) {
     ++scenes_;
     DropSmall();

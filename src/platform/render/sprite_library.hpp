@@ -106,13 +106,17 @@ class SpriteLibrary {
   // this one shows too, is kept for the next), and one
   // is only made while the process's memory with its texture and what waits outside it (the
   // decoded picture, or only its packed bands from the disk cache) stays under the most the
-  // process has held: preparing never raises the peak. The next scene's first frame
+  // process has held, earlier scenes' sprites going to make room there too: preparing never
+  // raises the peak. The next scene's first frame
   // finds them as its own; if another scene comes, they go as its unasked sprites do. Asking again
   // replaces the list.
   void PrepareTextures(std::vector<std::pair<Key, Crop>> sprites);
   // A sprite PrepareTextures made ready for the next scene, all its rows up: its pixels, asking
   // for nothing (nullopt while it is not).
   std::optional<Image> Prepared(const Key& key);
+  // Whether the sprites PrepareTextures asked for wait for room under the process's peak, with
+  // nothing of earlier scenes left to let go.
+  bool waitingForRoom() const { return waitingForRoom_; }
   // Sprites asked for by PrepareTextures and not in textures yet.
   size_t preparing() const { return toPrepare_.size() + (preparing_ ? 1 : 0); }
   // For tests: bytes of prepared rows uploaded a frame (0: about a millisecond's worth), and what
@@ -200,6 +204,8 @@ class SpriteLibrary {
   // make room; and under the process's peak (see PrepareTextures).
   bool WithinBudget(size_t bytes);
   bool UnderPeak(size_t bytes);
+  // Lets the sprite an earlier scene used longest ago go; false when no earlier one is kept.
+  bool ReleaseOldest();
   size_t BudgetBytes() const;
   // What the sprites prepared for the next scene may hold (a little more than the budget).
   size_t PrepareBytes() const;
@@ -227,6 +233,7 @@ class SpriteLibrary {
   size_t churn_ = 0;  // texture bytes made or let go since the heap was last trimmed
   size_t budgetBytes_ = 0;
   bool trimEarlier_ = false;  // a new scene's first frame is up: earlier ones to the budget next
+  bool waitingForRoom_ = false;
   long long scenes_ = 0;  // scenes shown so far
   long long frames_ = 0;  // frames begun so far
   size_t pending_ = 0;    // entries whose pixels are being made
