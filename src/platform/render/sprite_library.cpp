@@ -591,8 +591,8 @@ void SpriteLibrary::Done(const std::string& collection, const std::string& sprit
 
 void SpriteLibrary::BeginFrame(bool newScene) {
   ++frames_;
-  // A new scene's first frame keeps the cores until it is shown: the workers make only what a
-  // frame asked for first, the rest waits a frame.
+  // A new scene's first frame keeps the cores until it is shown (FrameShown): the workers make
+  // only what a frame asks for meanwhile. Any later frame begins with nothing held.
   workers_.Hold(newScene);
   if (newScene) {
     ++scenes_;

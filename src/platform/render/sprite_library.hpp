@@ -88,6 +88,8 @@ class SpriteLibrary {
   // Once a frame, before it asks for sprites: what the last frames left unasked goes (see the
   // top); a new scene makes everything shown so far "earlier".
   void BeginFrame(bool newScene);
+  // The frame is on the screen: the workers may take up what waited for it.
+  void FrameShown() { workers_.Hold(false); }
   // A sprite the frame may draw soon: made by the workers, `urgent` ones first.
   void Want(const std::string& collection, const std::string& sprite, bool urgent = false,
             const Crop& crop = {});

@@ -127,6 +127,7 @@ class WindowPresenter : public Presenter {
     if (!frame_->DrawIfChanged(world)) return false;
     if (overlay_) DrawDebugOverlay(world, *frame_);
     SDL_RenderPresent(renderer_);
+    frame_->sprites().FrameShown();
 #ifndef __EMSCRIPTEN__
     if (!vsync_) Pace();  // in a browser the page's animation frames pace the loop
 #endif
